@@ -1,0 +1,156 @@
+#include "KarveloAudioProcessor.h"
+
+#include "../editor/KarveloAudioProcessorEditor.h"
+#include "AtomicHandOff.h"
+
+#include <cmath>
+
+namespace
+{
+    // NaN fails both comparisons and so becomes full scale, like anything at or above +1.
+    inline float clampOutput (float x) noexcept
+    {
+        if (x < -1.0f)
+            return -1.0f;
+
+        return x < 1.0f ? x : 1.0f;
+    }
+} // namespace
+
+KarveloAudioProcessor::KarveloAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Karvelo_0", createParameterLayout())
+{
+    cacheEQParameters();
+
+    // The engine prepares itself at a rate of its own and asks for the curve while `engine`
+    // is still null; the initial push below builds it.
+    engine = std::make_unique<StereoEngine> (*this);
+
+    currentName = "default";
+
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = static_cast<juce::RangedAudioParameter*> (parameter);
+        const auto& id = ranged->getParameterID();
+
+        parameters.addParameterListener (id, this);
+        ranged->sendValueChangedMessageToListeners (ranged->getValue());
+        parameterChanged (id, ranged->convertFrom0to1 (ranged->getValue()));
+    }
+}
+
+KarveloAudioProcessor::~KarveloAudioProcessor()
+{
+    engine.reset();
+}
+
+const juce::String KarveloAudioProcessor::getName() const
+{
+    return "Karvelo";
+}
+
+void KarveloAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    if (engine == nullptr)
+        return;
+
+    peakLeft.store (0.0f, std::memory_order_relaxed);
+    peakRight.store (0.0f, std::memory_order_relaxed);
+
+    engine->prepare ((float) sampleRate);
+    setLatencySamples (engine->frameSize);
+}
+
+void KarveloAudioProcessor::releaseResources() {}
+
+void KarveloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
+        return;
+
+    const bool mono = getTotalNumInputChannels() == 1;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    const auto* rightIn = mono ? left : right;
+
+    auto peakL = 0.0f;
+    auto peakR = 0.0f;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        float outL, outR;
+        engine->processSample (left[i], rightIn[i], &outL, &outR);
+
+        outL = clampOutput (outL);
+        outR = clampOutput (outR);
+
+        peakL = juce::jmax (peakL, std::abs (outL));
+        peakR = juce::jmax (peakR, std::abs (outR));
+
+        left[i] = outL;
+        right[i] = outR;
+    }
+
+    // Raised once per block: the display may have decayed the fields meanwhile, and a
+    // compare-exchange keeps whichever is larger.
+    raiseAtomic (peakLeft, peakL);
+    raiseAtomic (peakRight, peakR);
+
+    if (peakLeft.load (std::memory_order_relaxed) >= 1.0f || peakRight.load (std::memory_order_relaxed) >= 1.0f)
+        clipLevel.store (1.0f, std::memory_order_relaxed);
+
+    raiseAtomic (sizzleMeter, engine->sizzleLevel.load (std::memory_order_relaxed));
+    raiseAtomic (punchMeter, engine->punchLevel.load (std::memory_order_relaxed));
+}
+
+void KarveloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
+        return;
+
+    const bool mono = getTotalNumInputChannels() == 1;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    const auto* rightIn = mono ? left : right;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        engine->processBypassed (left[i], rightIn[i], left + i, right + i);
+}
+
+double KarveloAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool KarveloAudioProcessor::acceptsMidi() const { return true; }
+bool KarveloAudioProcessor::producesMidi() const { return false; }
+bool KarveloAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* KarveloAudioProcessor::createEditor()
+{
+    return new KarveloAudioProcessorEditor (*this);
+}
+
+bool KarveloAudioProcessor::hasEditor() const { return true; }
+
+// One program, with nothing to switch: the settings live in the state block and program files.
+int KarveloAudioProcessor::getNumPrograms() { return 1; }
+int KarveloAudioProcessor::getCurrentProgram() { return 0; }
+void KarveloAudioProcessor::setCurrentProgram (int) {}
+const juce::String KarveloAudioProcessor::getProgramName (int) { return {}; }
+void KarveloAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool KarveloAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+
+    const auto input = layouts.getMainInputChannelSet();
+    return input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KarveloAudioProcessor();
+}

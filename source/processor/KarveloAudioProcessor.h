@@ -1,0 +1,108 @@
+#pragma once
+
+#include "../engine/StereoEngine.h"
+#include "ParameterIDs.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class KarveloAudioProcessor : public juce::AudioProcessor,
+                              public juce::AudioProcessorValueTreeState::Listener,
+                              public StereoEngine::Owner
+{
+public:
+    KarveloAudioProcessor();
+    ~KarveloAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Parameters in their three forms: normalised (hosts, state), plain (their own range)
+    // and working (what the engine and the value texts use).
+    static float scaledValue (const juce::String& parameterID, float value) noexcept;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    float getParameterPlain (const juce::String& parameterID) const;
+    void setParameterPlain (const juce::String& parameterID, float value);
+
+    juce::Point<float> getEQPoint (int index) const;
+    void setEQPoint (int index, juce::Point<float> position);
+
+    void rebuildEQ() override;
+
+    //==============================================================================
+    // Program-file and host-state content: the one "KARVELO_3.0.0" element.
+    void writeStateXml (juce::XmlElement& element);
+    void readStateXml (const juce::XmlElement& element);
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Hand-off values for the editor. Raised by the audio thread, read and lowered by the
+    // display's drawing thread; single numbers, so each is an atomic.
+    std::atomic<float> clipLevel { 0.0f };
+    std::atomic<float> widthValue { 0.0f };
+    std::atomic<float> shapeValue { 0.0f };
+    std::atomic<float> punchMeter { 0.0f };
+    std::atomic<float> sizzleMeter { 0.0f };
+    std::atomic<bool> stateLoaded { false };
+    std::atomic<int> uiHeight { 0 };
+    std::atomic<float> peakLeft { 0.0f };
+    std::atomic<float> peakRight { 0.0f };
+
+    EQPointComparator pointComparator;
+
+    std::unique_ptr<StereoEngine> engine;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void cacheEQParameters();
+    void buildAndSendEQCurve();
+
+    int currentProgram = -1;
+    juce::String currentName;
+
+    // The point parameters, looked up once: automation rebuilds the curve on the audio
+    // thread, where building ID strings would allocate.
+    std::array<juce::RangedAudioParameter*, ParameterIDs::numEQPoints> eqXParameters {};
+    std::array<juce::RangedAudioParameter*, ParameterIDs::numEQPoints> eqYParameters {};
+    juce::RangedAudioParameter* numEQParameter = nullptr;
+
+    // Curve rebuilds may be asked for on several threads at once; one of them builds while the
+    // others only leave a request behind, which the builder picks up before it lets go.
+    std::atomic<int> eqRebuildRequests { 0 };
+    std::atomic<bool> eqRebuildRunning { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KarveloAudioProcessor)
+};
