@@ -1,6 +1,6 @@
 #include "KarveloAudioProcessor.h"
 
-#include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace
@@ -223,8 +223,11 @@ void KarveloAudioProcessor::buildAndSendEQCurve()
         point.selected = false;
     }
 
-    if (count >= 2)
-        std::stable_sort (points.begin(), points.begin() + count, pointComparator);
+    // An insertion sort: stable, so equal x keep their index order, and unlike std::stable_sort
+    // it never asks for a scratch buffer on the audio thread.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && pointComparator.compareElements (&points[(size_t) j], &points[(size_t) j - 1]) < 0; --j)
+            std::swap (points[(size_t) j], points[(size_t) j - 1]);
 
     engine->setEQCurve (points.data(), count);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <atomic>
+
+// Counts heap allocations made by the calling thread while a scope is open. The counting
+// operator new lives in AllocationCounter.cpp; link that file into a suite to use it.
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter() noexcept;
+    ~ScopedAllocationCounter();
+
+    int allocations() const noexcept;
+
+private:
+    int countAtStart;
+};
