@@ -13,7 +13,7 @@ struct ArtworkPalette
     static inline const juce::Colour bezel { 0xff0b0c0e };
     static inline const juce::Colour bezelLip { 0xff30343b };
     static inline const juce::Colour legend { 0xffc3c9d2 };
-    static inline const juce::Colour legendDim { 0xff878e99 };
+    static inline const juce::Colour legendDim { 0xff9aa1ac };
     static inline const juce::Colour scale { 0xff6c737e };
     static inline const juce::Colour accent { 0xff80c0ff };
     static inline const juce::Colour groove { 0xff0a0b0d };

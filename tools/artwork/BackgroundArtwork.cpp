@@ -11,7 +11,7 @@ namespace
 {
     constexpr float legendHeight = 18.5f;
     constexpr float selectorLegendHeight = 15.0f;
-    constexpr float scaleLegendHeight = 13.0f;
+    constexpr float scaleLegendHeight = 14.0f;
 
     // Knob bodies: the pointer bars reach 0.5 of the 106-pixel knob from its centre, so the cap
     // ends exactly there and the bars run to its rim.
@@ -419,10 +419,10 @@ void BackgroundArtwork::drawSelectorScale (juce::Graphics& g, juce::Rectangle<in
     // moved up or down where the panel between the display and the window edge is narrow.
     struct Detent { const char* name; juce::Point<float> legendCentre; };
     const auto c = knob.toFloat().getCentre();
-    const Detent detents[] = { { "Karvelo", c.translated (-46.0f, 71.0f) },
+    const Detent detents[] = { { "Karvelo", c.translated (-47.0f, 71.0f) },
                                { "Panning", c.translated (-52.0f, -63.0f) },
-                               { "Karvelo 1", c.translated (50.0f, -63.0f) },
-                               { "Mono Split", c.translated (50.0f, 71.0f) } };
+                               { "Karvelo 1", c.translated (47.0f, -63.0f) },
+                               { "Mono Split", c.translated (45.0f, 71.0f) } };
 
     // The arc that the pointer travels, faint, to tie the four names to the knob.
     juce::Path arc;
