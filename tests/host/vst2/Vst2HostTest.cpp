@@ -1,0 +1,176 @@
+#include "HostExpectations.h"
+#include "Vst2Host.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+    constexpr int32_t fourCharCode (const char (&code)[5])
+    {
+        return ((int32_t) (uint8_t) code[0] << 24) | ((int32_t) (uint8_t) code[1] << 16)
+             | ((int32_t) (uint8_t) code[2] << 8) | (int32_t) (uint8_t) code[3];
+    }
+
+    // Runs stereo signals through the plug-in in host-sized blocks.
+    void processStereo (Vst2Plugin& plugin,
+                        const std::vector<float>& inLeft,
+                        const std::vector<float>& inRight,
+                        std::vector<float>& outLeft,
+                        std::vector<float>& outRight,
+                        int blockSize)
+    {
+        outLeft.assign (inLeft.size(), 0.0f);
+        outRight.assign (inRight.size(), 0.0f);
+
+        for (size_t start = 0; start < inLeft.size(); start += (size_t) blockSize)
+        {
+            const auto n = (int) std::min ((size_t) blockSize, inLeft.size() - start);
+            float* inputs[] = { const_cast<float*> (inLeft.data() + start), const_cast<float*> (inRight.data() + start) };
+            float* outputs[] = { outLeft.data() + start, outRight.data() + start };
+            plugin.processReplacing (inputs, outputs, n);
+        }
+    }
+} // namespace
+
+class Vst2HostTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        library = Vst2Library::open (KARVELO_VST2_PLUGIN, error).release();
+        ASSERT_NE (library, nullptr) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE (library, nullptr);
+        plugin = Vst2Plugin::create (*library);
+        ASSERT_NE (plugin, nullptr) << "VSTPluginMain returned no effect";
+    }
+
+    static Vst2Library* library;
+    std::unique_ptr<Vst2Plugin> plugin;
+};
+
+Vst2Library* Vst2HostTest::library = nullptr;
+
+TEST_F (Vst2HostTest, EffectRecordIdentifiesThePlugin)
+{
+    auto& effect = plugin->effect();
+
+    EXPECT_EQ (effect.uniqueID, HostExpectations::pluginCode);
+    EXPECT_EQ (effect.version, HostExpectations::versionCode);
+    EXPECT_EQ (effect.numParams, HostExpectations::numParameters);
+    EXPECT_EQ (effect.numPrograms, 1);
+    EXPECT_EQ (effect.numInputs, 2);
+    EXPECT_EQ (effect.numOutputs, 2);
+    EXPECT_NE (effect.flags & effFlagsCanReplacing, 0);
+    EXPECT_NE (effect.flags & effFlagsHasEditor, 0);
+    EXPECT_EQ (effect.flags & effFlagsIsSynth, 0);
+    EXPECT_EQ (effect.flags & effFlagsCanDoubleReplacing, 0) << "the plug-in offers single precision only";
+    EXPECT_NE (effect.processReplacing, nullptr);
+}
+
+TEST_F (Vst2HostTest, DispatcherAnswersNameMakerAndVersion)
+{
+    EXPECT_EQ (plugin->getString (effGetEffectName), HostExpectations::name);
+    EXPECT_EQ (plugin->getString (effGetProductString), HostExpectations::name);
+    EXPECT_EQ (plugin->getString (effGetVendorString), HostExpectations::manufacturer);
+    EXPECT_EQ (plugin->dispatch (effGetVendorVersion), HostExpectations::versionCode);
+    EXPECT_EQ (plugin->dispatch (effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ (plugin->dispatch (effGetVstVersion), kVstVersion);
+}
+
+TEST_F (Vst2HostTest, ExactlyTheParameterTableWithItsDefaults)
+{
+    const auto expected = HostExpectations::parameters();
+    ASSERT_EQ ((int) expected.size(), plugin->effect().numParams);
+
+    for (int i = 0; i < (int) expected.size(); ++i)
+    {
+        SCOPED_TRACE ("parameter " + std::to_string (i));
+        EXPECT_EQ (plugin->getString (effGetParamName, i), expected[(size_t) i].name);
+        EXPECT_NEAR (plugin->getParameter (i), expected[(size_t) i].defaultNormalised, 1.0e-6f);
+    }
+
+    // Past the end there is no parameter: the plug-in leaves the host's buffer alone.
+    EXPECT_EQ (plugin->getString (effGetParamName, HostExpectations::numParameters), "");
+}
+
+TEST_F (Vst2HostTest, AnswersTheVst3ClassThatReplacesIt)
+{
+    const auto expected = HostExpectations::vst3ProcessorClassID();
+
+    // Hosts ask in either letter case of the selector.
+    for (const auto* selector : { "stCA", "stCa" })
+    {
+        SCOPED_TRACE (selector);
+        const char code[5] = { selector[0], selector[1], selector[2], selector[3], 0 };
+        std::array<uint8_t, 16> answer {};
+
+        EXPECT_EQ (plugin->dispatch (effVendorSpecific, fourCharCode (code), fourCharCode ("FUID"), answer.data()), 1);
+        EXPECT_EQ (answer, expected);
+    }
+
+    // Another question is not answered with the class ID.
+    std::array<uint8_t, 16> untouched {};
+    plugin->dispatch (effVendorSpecific, fourCharCode ("stCA"), fourCharCode ("XXXX"), untouched.data());
+    EXPECT_EQ (untouched, (std::array<uint8_t, 16> {}));
+}
+
+TEST_F (Vst2HostTest, LatencyFollowsTheSampleRateOnResume)
+{
+    // One instance resumed at each rate in turn, as a host does when the session rate changes.
+    for (const auto& c : HostExpectations::latencyCases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        plugin->resume (c.sampleRate, 512);
+        EXPECT_EQ (plugin->effect().initialDelay, c.latency);
+        plugin->suspend();
+    }
+}
+
+TEST_F (Vst2HostTest, DefaultSettingsPassAudioThroughDelayed)
+{
+    for (const auto& c : HostExpectations::latencyCases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        plugin->resume (c.sampleRate, 512);
+        const auto latency = (size_t) plugin->effect().initialDelay;
+        ASSERT_EQ ((int) latency, c.latency);
+
+        const size_t length = 3 * latency + 777;
+        const auto left = HostExpectations::noise (length, 0.5f, 1);
+        const auto right = HostExpectations::noise (length, 0.5f, 2);
+        std::vector<float> outLeft, outRight;
+        processStereo (*plugin, left, right, outLeft, outRight, 512);
+
+        const auto leftMismatch = HostExpectations::findDelayMismatch (left, outLeft, latency);
+        const auto rightMismatch = HostExpectations::findDelayMismatch (right, outRight, latency);
+        EXPECT_EQ (leftMismatch.count, 0u) << "first at " << leftMismatch.index << ": expected "
+                                           << leftMismatch.expected << ", got " << leftMismatch.actual;
+        EXPECT_EQ (rightMismatch.count, 0u) << "first at " << rightMismatch.index << ": expected "
+                                            << rightMismatch.expected << ", got " << rightMismatch.actual;
+        plugin->suspend();
+    }
+}
+
+TEST_F (Vst2HostTest, HostParameterChangesReadBack)
+{
+    // A host setting a parameter reads back what it set; the plug-in does not echo the change
+    // to the host as if the user had moved it.
+    const int gainIndex = 7;
+    plugin->setParameter (gainIndex, 0.25f);
+    EXPECT_NEAR (plugin->getParameter (gainIndex), 0.25f, 1.0e-6f);
+    EXPECT_EQ (plugin->automateCalls.load(), 0);
+}

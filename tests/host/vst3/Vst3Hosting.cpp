@@ -1,0 +1,142 @@
+#include "Vst3Hosting.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace
+{
+    std::unique_ptr<Vst3Hosting> instance;
+
+    // The build passes the module file inside the bundle; hosts are given the bundle folder.
+    juce::File bundleOf (const juce::File& moduleFile)
+    {
+        return moduleFile.getParentDirectory().getParentDirectory().getParentDirectory();
+    }
+} // namespace
+
+Vst3Hosting& Vst3Hosting::get()
+{
+    if (instance == nullptr)
+        instance.reset (new Vst3Hosting());
+
+    return *instance;
+}
+
+void Vst3Hosting::shutdown()
+{
+    instance.reset();
+}
+
+Vst3Hosting::Vst3Hosting()
+    : bundleFolder (bundleOf (juce::File (KARVELO_VST3_MODULE)))
+{
+    formatManager.addFormat (new juce::VST3PluginFormat());
+    auto* format = formatManager.getFormat (0);
+
+    if (! bundleFolder.isDirectory())
+    {
+        error = "no VST3 bundle at " + bundleFolder.getFullPathName();
+        return;
+    }
+
+    format->findAllTypesForFile (descriptions, bundleFolder.getFullPathName());
+
+    if (descriptions.isEmpty())
+        error = "the VST3 format found no plug-in in " + bundleFolder.getFullPathName();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> Vst3Hosting::createInstance (double sampleRate, int blockSize, juce::String& errorMessage)
+{
+    if (descriptions.isEmpty())
+    {
+        errorMessage = error;
+        return nullptr;
+    }
+
+    return formatManager.createPluginInstance (*descriptions.getFirst(), sampleRate, blockSize, errorMessage);
+}
+
+int Vst3Hosting::prepareAndAwaitLatency (juce::AudioPluginInstance& plugin,
+                                         double sampleRate,
+                                         int blockSize,
+                                         int expectedLatency,
+                                         int timeoutMs)
+{
+    plugin.prepareToPlay (sampleRate, blockSize);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (plugin.getLatencySamples() != expectedLatency && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    return plugin.getLatencySamples();
+}
+
+std::vector<std::vector<float>> Vst3Hosting::process (juce::AudioPluginInstance& plugin,
+                                                      const std::vector<std::vector<float>>& input,
+                                                      int blockSize)
+{
+    const auto numChannels = (int) std::max<size_t> (input.size(), 2);
+    const auto length = input.empty() ? 0 : input.front().size();
+
+    std::vector<std::vector<float>> output ((size_t) numChannels, std::vector<float> (length, 0.0f));
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (size_t start = 0; start < length; start += (size_t) blockSize)
+    {
+        const auto n = (int) std::min ((size_t) blockSize, length - start);
+        buffer.setSize (numChannels, n, false, false, true);
+        buffer.clear();
+
+        for (size_t ch = 0; ch < input.size(); ++ch)
+            buffer.copyFrom ((int) ch, 0, input[ch].data() + start, n);
+
+        plugin.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::memcpy (output[(size_t) ch].data() + start, buffer.getReadPointer (ch), sizeof (float) * (size_t) n);
+    }
+
+    return output;
+}
+
+std::optional<std::array<uint8_t, 16>> Vst3Hosting::readAudioProcessorClassID (const juce::File& bundle)
+{
+    const auto module = bundle.getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    auto* handle = dlopen (module.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+
+    if (handle == nullptr)
+        return std::nullopt;
+
+    std::optional<std::array<uint8_t, 16>> result;
+
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+    auto* symbol = dlsym (handle, "GetPluginFactory");
+    GetFactory getFactory = nullptr;
+    std::memcpy (&getFactory, &symbol, sizeof (getFactory));
+
+    if (auto* factory = getFactory != nullptr ? getFactory() : nullptr)
+    {
+        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info {};
+
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
+                && std::strcmp (info.category, "Audio Module Class") == 0)
+            {
+                std::array<uint8_t, 16> id {};
+                std::memcpy (id.data(), info.cid, id.size());
+                result = id;
+                break;
+            }
+        }
+
+        factory->release();
+    }
+
+    dlclose (handle);
+    return result;
+}
