@@ -1,24 +1,53 @@
 #pragma once
 
 #include "EQPoint.h"
+#include "HartleyTransform.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-// The whole signal path: every stereo sample goes in here and comes out one frame later.
-//
-// Threads: `prepare` runs on the host's preparation thread, never during processing;
-// `processSample` and `processBypassed` on the audio thread; the working values and
-// `setActive`/`setEQCurve` are written by whichever thread changes a parameter.
+/**
+    The whole signal path: every stereo sample goes in here and comes out exactly one frame
+    (`frameSize` samples) later.
+
+    Each channel is stored in an input ring; every quarter frame the last `frameSize` samples of
+    both channels are windowed, transformed, measured (magnitudes, onsets from the frame-to-frame
+    rise), widened, shaped bin by bin (equaliser curve, punch and sizzle on onsets, gain) and
+    overlap-added into the output rings. Narrowing, the time-domain widening of algorithm 2, the
+    output shaper and the on/off fade work on the samples.
+
+    Threads:
+    - `prepare` runs on the host's preparation thread and never while a sample is processed.
+    - `processSample` and `processBypassed` run on the audio thread; they allocate nothing and
+      take no lock.
+    - The working values are atomics that any thread may store (relaxed); `setActive` may be
+      called on any thread: the audio thread applies the latest request before its next
+      processed sample.
+    - `setEQCurve` may run on any thread, the audio thread included, but never on two threads at
+      once (the owner serialises its calls). It builds a complete new curve aside and publishes
+      it; a frame always reads one complete curve, the most recent one published before it.
+    - The display spectrum is read by the editor's drawing thread through
+      `copyLatestDisplaySpectrum`.
+*/
 class StereoEngine
 {
 public:
-    // Whoever owns the engine rebuilds its equaliser curve on request (after every prepare).
+    /** Whoever owns the engine rebuilds its equaliser curve on request (at the end of every
+        `prepare`), by calling `setEQCurve` with the points in use, even when there are fewer
+        than two: that call also refits the curve's tables to a new frame size. */
     struct Owner
     {
         virtual ~Owner() = default;
         virtual void rebuildEQ() = 0;
     };
+
+    static constexpr int maxFrameSize = 8192;
+    static constexpr int maxBins = maxFrameSize / 2;
+    static constexpr int displaySize = 512;
+    static constexpr int numDisplaySpectra = 4;
 
     explicit StereoEngine (Owner& owner);
     ~StereoEngine();
@@ -26,17 +55,33 @@ public:
     StereoEngine (const StereoEngine&) = delete;
     StereoEngine& operator= (const StereoEngine&) = delete;
 
+    /** Sizes everything for the rate (2048 samples per frame below 48 kHz, 4096 below 96 kHz,
+        8192 from there); afterwards `frameSize` is the latency to report. A rate that is not
+        above 0 is taken as 44100 Hz. */
     void prepare (float sampleRate);
 
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
+
+    /** The delay alone: no frame, no fade step, no shaper. The outputs may be the very samples
+        passed in. */
     void processBypassed (float left, float right, float* outLeft, float* outRight) noexcept;
 
+    /** Fades the processed path in or out over 441,000,000 / sampleRate processed samples. The
+        fade always heads for the state asked for last, reversing one that runs the other way. */
     void setActive (bool on) noexcept;
 
-    // Points sorted by x, y = 1 at the top; fewer than two points keep the current curve.
-    void setEQCurve (const EQPoint* points, int numPoints) noexcept;
+    /** Points sorted by x (0..1, left to right), y in 0..1 with 1 at the top of the curve.
+        Fewer than two points keep the curve as it is. */
+    void setEQCurve (const EQPoint* sortedPoints, int numPoints) noexcept;
 
-    // Working values, written by the parameter handler on any thread.
+    /** Copies the display spectrum completed last (`displaySize` floats: value i stands for
+        40 + 20000 (i/512)^4 Hz and holds the energy around it, both channels summed) into
+        `destination`. Safe on any thread while the audio thread processes. Returns false, with
+        `destination` holding nothing usable, only when frames kept completing during every
+        attempt, which needs a copy slower than a frame. */
+    bool copyLatestDisplaySpectrum (float* destination) const noexcept;
+
+    // Working values, stored by the parameter handler on any thread.
     std::atomic<float> outputGain { 1.0f };
     std::atomic<float> stereoWidth { 1.0f };
     std::atomic<int> algorithm { 0 };
@@ -45,17 +90,114 @@ public:
     std::atomic<float> shapeTarget { 0.0f };
     std::atomic<float> eqGain { 0.0f };
 
-    // The latency in samples; read after `prepare` on the same thread.
+    /** The latency in samples; read after `prepare` on the same thread. */
     int frameSize = 2048;
 
-    // Band meters left by the most recent frame.
+    /** Punch and sizzle band meters left by the most recent frame (its right channel). */
     std::atomic<float> punchLevel { 0.0f };
     std::atomic<float> sizzleLevel { 0.0f };
 
+    /** Number (0..3) of the display spectrum that the next frame writes; the one completed last
+        is (displayIndex - 1) & 3. For information: readers use `copyLatestDisplaySpectrum`. */
+    std::atomic<int> displayIndex { 0 };
+
 private:
+    friend struct StereoEngineTestAccess;
+
+    // One complete equaliser curve with the tables derived from it, for one frame geometry.
+    struct CurveSet
+    {
+        std::vector<float> eqCurve;   // linear gain at each curve position
+        std::vector<float> warpTable; // each bin's fractional position on eqCurve
+        std::vector<float> binGains;  // eqCurve read at warpTable: the gain of each bin
+        int numBins = 0;
+        float binWidth = 0.0f;
+    };
+
+    struct CurveGeometry
+    {
+        int numBins;
+        float binWidth;
+    };
+
+    void computeWindow (float* table, int length) noexcept;
+    void buildBandCurves() noexcept;
+    void buildDisplayPoints() noexcept;
+    void clearBuffers() noexcept;
+
+    void applyActiveRequest() noexcept;
+    void runFrame (int newestPosition) noexcept;
+    void analyseFrame() noexcept;
+    void applyWidth (float* const* magnitudePair) noexcept;
+    void synthesiseChannel (float* spectrum, const float* unitSpectrum, const float* magnitudes, int firstBin, int endBin) noexcept;
+    void addToDisplay (const float* spectrum) noexcept;
+    void overlapAdd (float* ring, int newestPosition, const float* frame) noexcept;
+    void publishDisplaySpectrum() noexcept;
+
+    void storeCurveGeometry (int bins, float width) noexcept;
+    CurveGeometry loadCurveGeometry() const noexcept;
+    void writeCurvePositions (float* curve, int bins, const EQPoint* points, int numPoints) const noexcept;
+    static void buildWarpTable (float* warp, int bins, float width) noexcept;
+    static void buildBinGains (CurveSet& set) noexcept;
+    const CurveSet& acquireCurveSet() noexcept;
+
     Owner& owner;
 
-    // Placeholder path until the spectral engine lands: a plain delay of one frame.
-    std::vector<float> delayLeft, delayRight;
-    int delayIndex = 0;
+    // Fade and output stage (audio thread; `prepare` sets the level to 1).
+    float activeLevel = 1.0f;
+    float rampStep = 0.0f;
+    float fadeStep = 0.0f;
+    float shapeSmoothed = 0.0f;
+    std::atomic<int> activeRequest { -1 }; // -1: none; otherwise the last state asked for
+
+    // Geometry, set by `prepare`.
+    float sampleRate = 44410.0f;
+    int outputMask = 0;
+    int inputMask = 0;
+    int numBins = 0;
+    int hopSize = 0;
+    int overlapSplit = 0;
+    float synthesisScale = 0.0f;
+    float binWidth = 0.0f;
+
+    int writeIndex = 0;
+    int readIndex = 0;
+    int samplesSinceFrame = 0;
+
+    // Every table is allocated once, for the largest frame, so that nothing moves after
+    // construction.
+    std::vector<float> inputRing[2], outputRing[2], workBuffer[2], magnitudes[2], unitSpectra[2];
+    std::vector<float> analysisWindow, previousSum, punchWeights, sizzleWeights, shapedMagnitudes;
+    std::vector<std::int32_t> steadyFrames;
+
+    std::unique_ptr<HartleyTransform> transform;
+
+    int punchTopBin = 0;
+    int sizzleLowBin = 0;
+    int sizzleHighBin = 0;
+
+    // The display points for the current geometry: bin pairs and weights of the interpolation.
+    std::array<int, displaySize> displayLowBin {}, displayHighBin {};
+    std::array<float, displaySize> displayLowWeight {}, displayHighWeight {};
+    int displayPointCount = 0;
+    std::array<float, displaySize> displayAccumulator {};
+
+    // Display hand-over: the frame sums its spectrum in `displayAccumulator`, stores it into
+    // displaySpectra[displayIndex] and then publishes (count << 2 | index completed). A reader
+    // copies the spectrum that `displayState` names and keeps the copy only if `displayState`
+    // did not change meanwhile, so a copy is never torn by a frame that rewrites it.
+    std::array<std::array<std::atomic<float>, displaySize>, numDisplaySpectra> displaySpectra;
+    std::atomic<std::uint32_t> displayState { numDisplaySpectra - 1 };
+
+    // Equaliser curve hand-over: a triple buffer with one writer (`setEQCurve`) and one reader
+    // (the frame). The writer builds in `curveBack` and swaps it into `curveMiddle` with the
+    // fresh flag; the frame swaps `curveFront` with a fresh middle before it reads.
+    static constexpr int curveFreshFlag = 4;
+    std::array<CurveSet, 3> curveSets;
+    std::atomic<int> curveMiddle { 1 };
+    int curveBack = 2;
+    int curveLastPublished = 1;
+    int curveFront = 0;
+    const CurveSet* frameCurve = nullptr;
+    std::atomic<std::uint64_t> curveGeometry { 0 };
 };

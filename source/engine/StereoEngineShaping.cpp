@@ -1,0 +1,347 @@
+// What a frame does to the sound: band weights, the equaliser curve, widening and the
+// synthesis of each channel's processed spectrum.
+
+#include "StereoEngine.h"
+
+#include "EngineMaths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using EngineMaths::clamp01;
+using EngineMaths::smoothStep;
+
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+} // namespace
+
+//==============================================================================
+void StereoEngine::buildBandCurves() noexcept
+{
+    const float w = sampleRate / (float) frameSize;
+    const float v = 1.0f / w;
+
+    sizzleLowBin = (int) (11000.0f * v);
+    sizzleHighBin = (int) (15000.0f * v);
+    punchTopBin = (int) std::floor (240.0f * v);
+    const float bin50 = std::floor (50.0f / w);
+    const float edge7k = 7000.0f * v;
+    const float edge20k = 20050.0f * v;
+    const float top = (float) punchTopBin;
+    const float low = (float) sizzleLowBin;
+    const float high = (float) sizzleHighBin;
+
+    // Punch: a bump from 0 at bin 0 to 1 at 50 Hz and back to 0 at 240 Hz. Sizzle: 0 up to
+    // 7 kHz, 1 from 11 to 15 kHz, 0 again from 20.05 kHz.
+    for (int i = 0; i < numBins; ++i)
+    {
+        const float bin = (float) i;
+        punchWeights[(size_t) i] = smoothStep (clamp01 (bin / bin50)) * smoothStep (clamp01 ((bin - top) / (bin50 - top)));
+        sizzleWeights[(size_t) i] = smoothStep (clamp01 ((bin - edge7k) / (low - edge7k))) * smoothStep (clamp01 ((bin - edge20k) / (high - edge20k)));
+    }
+}
+
+//==============================================================================
+void StereoEngine::storeCurveGeometry (int bins, float width) noexcept
+{
+    // Both values in one atomic, so that a curve built on another thread during a prepare
+    // never pairs a new frame size with an old bin width.
+    std::uint32_t widthBits;
+    std::memcpy (&widthBits, &width, sizeof (widthBits));
+    curveGeometry.store ((std::uint64_t) widthBits << 32 | (std::uint32_t) bins, std::memory_order_release);
+}
+
+StereoEngine::CurveGeometry StereoEngine::loadCurveGeometry() const noexcept
+{
+    const auto packed = curveGeometry.load (std::memory_order_acquire);
+    const auto widthBits = (std::uint32_t) (packed >> 32);
+    CurveGeometry geometry;
+    geometry.numBins = (int) (std::uint32_t) packed;
+    std::memcpy (&geometry.binWidth, &widthBits, sizeof (widthBits));
+    return geometry;
+}
+
+void StereoEngine::setEQCurve (const EQPoint* points, int numPoints) noexcept
+{
+    const auto geometry = loadCurveGeometry();
+    const CurveSet& latest = curveSets[(size_t) curveLastPublished];
+    const bool geometryChanged = latest.numBins != geometry.numBins || latest.binWidth != geometry.binWidth;
+
+    // Fewer than two points keep the curve; but after a prepare the warp table is rebuilt
+    // whatever the point count, so that every bin's position stays inside the current curve.
+    if (numPoints < 2 && ! geometryChanged)
+        return;
+
+    CurveSet& set = curveSets[(size_t) curveBack];
+    const int bins = geometry.numBins;
+
+    // Positions that this rebuild does not reach keep the values of the curve in use. Where a
+    // larger frame adds positions, they continue its last gain: zeros there would silence the
+    // top of the spectrum after a rate change until the points reach those positions again.
+    const int kept = std::min (latest.numBins, bins);
+    std::copy (latest.eqCurve.begin(), latest.eqCurve.begin() + kept, set.eqCurve.begin());
+    std::fill (set.eqCurve.begin() + kept, set.eqCurve.begin() + bins, kept > 0 ? latest.eqCurve[(size_t) kept - 1] : 0.0f);
+
+    if (numPoints >= 2)
+        writeCurvePositions (set.eqCurve.data(), bins, points, numPoints);
+
+    buildWarpTable (set.warpTable.data(), bins, geometry.binWidth);
+    set.numBins = bins;
+    set.binWidth = geometry.binWidth;
+    buildBinGains (set);
+
+    curveLastPublished = curveBack;
+    curveBack = curveMiddle.exchange (curveBack | curveFreshFlag, std::memory_order_acq_rel) & ~curveFreshFlag;
+}
+
+void StereoEngine::writeCurvePositions (float* curve, int bins, const EQPoint* points, int numPoints) const noexcept
+{
+    // Catmull-Rom through the points. Position k stands for x = (first point's x) + k / bins,
+    // counted on across segments, while every segment starts again at its own first point.
+    const float decibels = eqGain.load (relaxed);
+    const float step = 1.0f / (float) bins;
+    int k = 0;
+
+    for (int j = 1; j < numPoints; ++j)
+    {
+        const float x0 = points[j - 1].x;
+        const float x1 = points[j].x;
+        const float inv = 1.0f / (x1 - x0 + 1.0e-7f);
+
+        const float p0 = points[j >= 2 ? j - 2 : 0].y;
+        const float p1 = points[j - 1].y;
+        const float p2 = points[j].y;
+        const float p3 = points[j + 1 < numPoints ? j + 1 : numPoints - 1].y;
+
+        const float a1 = 0.5f * (p2 - p0);
+        const float a2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
+        const float a3 = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
+
+        for (float position = x0; position < x1 + 1.0e-7f && k < bins; position += step, ++k)
+        {
+            const float t = (position - x0) * inv;
+            const float q = clamp01 (p1 + t * (a1 + t * (a2 + t * a3)));
+            curve[k] = std::exp2 (decibels * 0.3321928f * (q - 0.5f));
+        }
+    }
+}
+
+void StereoEngine::buildWarpTable (float* warp, int bins, float width) noexcept
+{
+    // A bin of frequency f sits at x = ((f - 40) / 20000)^(1/4) on the curve's axis.
+    const float offset = 40.0f / width;
+    const float scale = width * 5.0e-5f;
+    const float last = (float) (bins - 1);
+
+    for (int b = 0; b < bins; ++b)
+    {
+        const float u = clamp01 (((float) b - offset) * scale);
+        warp[b] = std::min (last * std::sqrt (std::sqrt (u)), last);
+    }
+}
+
+void StereoEngine::buildBinGains (CurveSet& set) noexcept
+{
+    // The curve read at every bin's position, interpolated linearly; done here, once per
+    // rebuild, so that a frame only multiplies.
+    const int last = set.numBins - 1;
+
+    for (int b = 0; b < set.numBins; ++b)
+    {
+        const float h = set.warpTable[(size_t) b];
+        const int hi = (int) h;
+        const float e0 = set.eqCurve[(size_t) hi];
+        const float e1 = set.eqCurve[(size_t) std::min (hi + 1, last)];
+        set.binGains[(size_t) b] = e0 + (e1 - e0) * (h - (float) hi);
+    }
+}
+
+const StereoEngine::CurveSet& StereoEngine::acquireCurveSet() noexcept
+{
+    if ((curveMiddle.load (relaxed) & curveFreshFlag) != 0)
+        curveFront = curveMiddle.exchange (curveFront, std::memory_order_acq_rel) & ~curveFreshFlag;
+
+    return curveSets[(size_t) curveFront];
+}
+
+//==============================================================================
+void StereoEngine::applyWidth (float* const* magnitudePair) noexcept
+{
+    const int algo = algorithm.load (relaxed);
+    const float width = stereoWidth.load (relaxed);
+
+    // Narrowing and algorithm 2 work on the samples; bins with an onset keep their magnitudes.
+    if (algo == 2 || ! (width > 1.0f))
+        return;
+
+    float* left = magnitudePair[0];
+    float* right = magnitudePair[1];
+    const std::int32_t* steady = steadyFrames.data();
+    const int bins = numBins;
+    constexpr float halfPi = 1.5707964f;
+    constexpr float pi = 3.1415927f;
+    constexpr float ratioLimit = 0.999999f;
+
+    // The ratio of the quieter to the louder magnitude, limited to [0, 0.999999].
+    const auto balance = [] (float mL, float mR)
+    {
+        const float r = mL > mR ? mR / mL : mL / mR;
+        return r > 0.0f ? (r < ratioLimit ? r : ratioLimit) : 0.0f;
+    };
+
+    if (algo == 0)
+    {
+        // Both channels rise where they differ, most where one is silent.
+        const float depth = (width - 1.0f) * 3.75f;
+
+        for (int b = 0; b < bins; ++b)
+        {
+            const float mL = left[b], mR = right[b];
+            const float g = 1.0f + depth * EngineMaths::sineUpToPi (halfPi - halfPi * balance (mL, mR));
+            const float gain = steady[b] > 0 ? g : 1.0f;
+            left[b] = mL * gain;
+            right[b] = mR * gain;
+        }
+    }
+    else if (algo == 1)
+    {
+        // The louder channel rises and the quieter falls, most where one is half the other.
+        const float depth = 2.0f * (width - 1.0f);
+
+        for (int b = 0; b < bins; ++b)
+        {
+            const float mL = left[b], mR = right[b];
+            const float g = 1.0f + depth * EngineMaths::sineUpToPi (pi - pi * balance (mL, mR));
+            const bool widened = steady[b] > 0;
+            const float newL = mL > mR ? mL * g : (mL < mR ? mL / g : mL);
+            const float newR = mL > mR ? mR / g : (mL < mR ? mR * g : mR);
+            left[b] = widened ? newL : mL;
+            right[b] = widened ? newR : mR;
+        }
+    }
+    else if (algo == 3)
+    {
+        // Alternating stripes, raised on one side and lowered on the other: 16 bins wide, with
+        // narrower ones below bin 32 and none below bin 9, where the depth fades in.
+        const float depth = width - 1.0f;
+
+        for (int b = 0; b < bins; ++b)
+        {
+            const float d = clamp01 ((float) b * 0.0416667f - 0.333333f);
+            const float g = 1.0f + depth * d * d * (3.0f - 2.0f * d);
+            const float inverse = 1.0f / g;
+            const bool leftRaised = (b & 16) != 0 || (b < 32 && (b & 2) != 0);
+            const bool widened = steady[b] > 0;
+            const float gainL = leftRaised ? g : inverse;
+            const float gainR = leftRaised ? inverse : g;
+            left[b] = widened ? left[b] * gainL : left[b];
+            right[b] = widened ? right[b] * gainR : right[b];
+        }
+    }
+}
+
+//==============================================================================
+void StereoEngine::synthesiseChannel (float* spectrum, const float* unitSpectrum, const float* magnitudeTable, int firstBin, int endBin) noexcept
+{
+    // While the fade is fully off the frame still runs (meters, display) but applies no
+    // equaliser, punch, sizzle or gain.
+    const bool on = activeLevel > 0.0f;
+    const float punch = on ? punchAmount.load (relaxed) - 1.0f : 0.0f;
+    const float sizzle = on ? sizzleAmount.load (relaxed) - 1.0f : 0.0f;
+    const float gain = on ? outputGain.load (relaxed) : 1.0f;
+
+    const int bins = numBins;
+    const std::int32_t* steady = steadyFrames.data();
+    const float* punchWeight = punchWeights.data();
+    const float* sizzleWeight = sizzleWeights.data();
+    float* shaped = shapedMagnitudes.data();
+
+    // Onset bins (count 0) get punch and sizzle, not limited in any way; steady bins neither.
+    const auto transientGain = [=] (int b)
+    {
+        const float onsetGain = (punchWeight[b] * punch + 1.0f) * (sizzleWeight[b] * sizzle + 1.0f);
+        return steady[b] == 0 ? onsetGain : 1.0f;
+    };
+
+    const CurveSet& curve = *frameCurve;
+
+    if (! on)
+    {
+        for (int b = firstBin; b < endBin; ++b)
+            shaped[b] = transientGain (b) * magnitudeTable[b];
+    }
+    else if (curve.numBins == bins && curve.binWidth == binWidth)
+    {
+        const float* binGain = curve.binGains.data();
+
+        for (int b = firstBin; b < endBin; ++b)
+            shaped[b] = transientGain (b) * (magnitudeTable[b] * binGain[b]);
+    }
+    else
+    {
+        // A curve built for another frame size is still in use right after a prepare, until
+        // the rebuild that prepare asked for arrives: read it with its positions held inside
+        // both the curve and this frame.
+        const int last = std::min (curve.numBins, bins) - 1;
+
+        for (int b = firstBin; b < endBin; ++b)
+        {
+            float eq = 0.0f;
+
+            if (last >= 0)
+            {
+                const float h = std::min (curve.warpTable[(size_t) b], (float) last);
+                const int hi = (int) h;
+                const float e0 = curve.eqCurve[(size_t) hi];
+                const float e1 = curve.eqCurve[(size_t) std::min (hi + 1, last)];
+                eq = e0 + (e1 - e0) * (h - (float) hi);
+            }
+
+            shaped[b] = transientGain (b) * (magnitudeTable[b] * eq);
+        }
+    }
+
+    // Meters: the punch band is the bins below 240 Hz, the sizzle band those strictly between
+    // 11 and 15 kHz.
+    float punchSum = 0.0f;
+    float sizzleSum = 0.0f;
+
+    for (int b = firstBin; b < std::min (endBin, punchTopBin); ++b)
+        punchSum += shaped[b];
+
+    for (int b = std::max ({ firstBin, sizzleLowBin + 1, punchTopBin }); b < std::min (endBin, sizzleHighBin); ++b)
+        sizzleSum += shaped[b];
+
+    const float scale = synthesisScale * gain;
+
+    for (int b = firstBin; b < endBin; ++b)
+    {
+        const float value = shaped[b] * scale;
+        spectrum[b] = unitSpectrum[b] * value;
+        spectrum[bins + b] = unitSpectrum[bins + b] * value;
+    }
+
+    addToDisplay (spectrum);
+    transform->inverse (spectrum);
+
+    punchLevel.store (punchSum / (float) frameSize, relaxed);
+    sizzleLevel.store (sizzleSum / (0.3f * (float) frameSize), relaxed);
+}
+
+void StereoEngine::addToDisplay (const float* spectrum) noexcept
+{
+    const int bins = numBins;
+
+    for (int i = 0; i < displayPointCount; ++i)
+    {
+        const int low = displayLowBin[(size_t) i];
+        const int high = displayHighBin[(size_t) i];
+        const float a = displayLowWeight[(size_t) i] * spectrum[low];
+        const float b = displayLowWeight[(size_t) i] * spectrum[bins + low];
+        const float c = displayHighWeight[(size_t) i] * spectrum[high];
+        const float e = displayHighWeight[(size_t) i] * spectrum[bins + high];
+        displayAccumulator[(size_t) i] += a * a + b * b + c * c + e * e;
+    }
+}

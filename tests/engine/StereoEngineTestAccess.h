@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/StereoEngine.h"
+
+#include <cstdint>
+
+// Reaches the engine's private tables and steps for the tests; declared a friend of StereoEngine.
+struct StereoEngineTestAccess
+{
+    static int numBins (const StereoEngine& e) { return e.numBins; }
+    static int hopSize (const StereoEngine& e) { return e.hopSize; }
+    static float binWidth (const StereoEngine& e) { return e.binWidth; }
+    static float synthesisScale (const StereoEngine& e) { return e.synthesisScale; }
+    static float activeLevel (const StereoEngine& e) { return e.activeLevel; }
+    static float rampStep (const StereoEngine& e) { return e.rampStep; }
+
+    static int punchTopBin (const StereoEngine& e) { return e.punchTopBin; }
+    static int sizzleLowBin (const StereoEngine& e) { return e.sizzleLowBin; }
+    static int sizzleHighBin (const StereoEngine& e) { return e.sizzleHighBin; }
+    static const float* punchWeights (const StereoEngine& e) { return e.punchWeights.data(); }
+    static const float* sizzleWeights (const StereoEngine& e) { return e.sizzleWeights.data(); }
+    static const float* window (const StereoEngine& e) { return e.analysisWindow.data(); }
+
+    // The curve that setEQCurve published last, with the size it was built for.
+    static const float* eqCurve (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].eqCurve.data(); }
+    static const float* warpTable (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].warpTable.data(); }
+    static int curveBins (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].numBins; }
+
+    static std::int32_t* steadyFrames (StereoEngine& e) { return e.steadyFrames.data(); }
+    static const HartleyTransform& transform (const StereoEngine& e) { return *e.transform; }
+
+    static float displaySpectrumValue (const StereoEngine& e, int spectrum, int point)
+    {
+        return e.displaySpectra[(size_t) spectrum][(size_t) point].load();
+    }
+
+    static void applyWidth (StereoEngine& e, float* left, float* right)
+    {
+        float* pair[2] = { left, right };
+        e.applyWidth (pair);
+    }
+
+    // One channel's synthesis as a frame runs it, with the curve the frame would take.
+    static void synthesiseChannel (StereoEngine& e, float* spectrum, const float* unitSpectrum, const float* magnitudes)
+    {
+        e.frameCurve = &e.acquireCurveSet();
+        e.synthesiseChannel (spectrum, unitSpectrum, magnitudes, 0, e.numBins);
+    }
+};
