@@ -1,19 +1,136 @@
 #pragma once
 
 #include "../processor/KarveloAudioProcessor.h"
+#include "DisplayLayout.h"
+#include "EQlabel.h"
+#include "RotSelectorTick.h"
+#include "RotaryTick.h"
+#include "SliderLookAndFeel.h"
+#include "SnapSlider.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
-class KarveloAudioProcessorEditor : public juce::AudioProcessorEditor
+#include <atomic>
+#include <memory>
+
+class MainPanel;
+class WidthPanel;
+class ShapePanel;
+class EqualiserPanel;
+
+// The plug-in window: one large background picture with the controls, panels and displays laid
+// over it in the picture's own pixel coordinates, all scaled with the window's width. The
+// window keeps the picture's aspect ratio; an OpenGL context draws the displays behind the
+// component layer, and a 60 ms timer hides the transient label and graph and catches up with
+// new OpenGL contexts and loaded states.
+//
+// The members are declared in an order the destructor relies on: the look-and-feels and the
+// pictures outlive every control that draws with them, the OpenGL context goes before the
+// panels it draws (its closing releases their GL objects), and each attachment goes before
+// its control. The panels, the processor and the tests read them, so they are public.
+class KarveloAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Slider::Listener,
+                                    public juce::Button::Listener,
+                                    public juce::OpenGLRenderer,
+                                    public juce::Timer
 {
 public:
     explicit KarveloAudioProcessorEditor (KarveloAudioProcessor& processorToEdit);
     ~KarveloAudioProcessorEditor() override;
 
+    //==============================================================================
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void timerCallback() override;
+
+    //==============================================================================
+    // Value label and hover help.
+    void showValue (juce::Component& control, float value);
+    static juce::String valueText (const juce::String& name, float value);
+    void showParameterValue (juce::Component& control);
+
+    // Menu and program files.
+    void showMenu();
+    static void menuResult (int result, KarveloAudioProcessorEditor* editor);
+    void loadProgram();
+    void saveProgram();
+    void loadProgramFromFile (const juce::FileChooser& chooser);
+    void saveProgramToFile (const juce::FileChooser& chooser);
+
+    //==============================================================================
+    // The display type (0..5) that a plain parImaging value (0..16) stands for.
+    static int displayTypeFromParameter (float plainValue) noexcept;
+
+    // Writes a display type into its three holders (main display, equaliser background and
+    // curve) together, and repaints the curve.
+    void setDisplayType (int type);
+
+    void loadImages();
+
+    //==============================================================================
+    std::unique_ptr<RotaryTick> rotaryLook;
+    std::unique_ptr<RotSelectorTick> selectorLook;
+    std::unique_ptr<SliderLookAndFeel> sliderLook;
+
+    int backgroundWidth = 0;
+    int backgroundHeight = 0;
+    float aspectRatio = 0.0f;
+
+    juce::Image backgroundImage, buttonOffImage, buttonOnImage, puckHoriImage, puckVertImage, puckEQImage,
+        menuOffImage, menuOnImage;
+
+    float scale = 1.0f;
+    int labelCountdown = 1;
+    int shapeCountdown = 1;
+
+    // Frames in which the renderer still clears the whole surface; set here, counted down on
+    // the OpenGL thread.
+    std::atomic<int> glClearFrames { 10 };
+
+    // The displays' places, as the renderer reads them (see DisplayLayout).
+    DisplayLayout displayLayout;
+
+    juce::ImageButton parActive { juce::String() };
+    juce::ImageButton parInfo { juce::String() };
+
+    SnapSlider parStereoWidth, parGain, parEQGain, parAlgo, parPunch, parSizzle, parShape;
+
+    juce::Label valueLabel;
+
+    std::unique_ptr<MainPanel> mainPanel;
+    std::unique_ptr<WidthPanel> widthPanel;
+    std::unique_ptr<ShapePanel> shapePanel;
+    std::unique_ptr<EqualiserPanel> equaliserPanel;
+
+    EQlabel eqLabel;
+
+    juce::ImageButton parMenuBox { juce::String() };
+
+    juce::PopupMenu mainMenu, imagingMenu;
+
+    juce::OpenGLContext openGLContext;
+
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    KarveloAudioProcessor& ownerProcessor;
 
 private:
-    KarveloAudioProcessor& audioProcessor;
+    void publishDisplayLayout() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KarveloAudioProcessorEditor)
 };

@@ -1,0 +1,8 @@
+#include "Equaliser.h"
+
+Equaliser::Equaliser (KarveloAudioProcessor& processorToEdit)
+    : processor (processorToEdit)
+{
+}
+
+Equaliser::~Equaliser() = default;

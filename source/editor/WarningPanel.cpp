@@ -1,0 +1,5 @@
+#include "WarningPanel.h"
+
+WarningPanel::WarningPanel() = default;
+
+WarningPanel::~WarningPanel() = default;
