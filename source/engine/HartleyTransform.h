@@ -25,13 +25,13 @@ public:
         std::int16_t reversed;
     };
 
-    /** The code paths that run the passes. All of them compute the same arithmetic; the vector ones do it
-        for four or eight butterflies at a time. */
+    /** The code paths that run the passes. All of them perform the same arithmetic; the vector ones do it
+        for four butterflies at a time (SSE2 or NEON) or eight (AVX2, where the processor has it). */
     enum class Kernel
     {
         scalar,
-        sse2,
-        avx
+        vector4,
+        vector8
     };
 
     explicit HartleyTransform (int N);

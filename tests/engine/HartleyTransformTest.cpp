@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -18,7 +19,7 @@ std::vector<Kernel> availableKernels()
 {
     std::vector<Kernel> kernels;
 
-    for (auto kernel : { Kernel::scalar, Kernel::sse2, Kernel::avx })
+    for (auto kernel : { Kernel::scalar, Kernel::vector4, Kernel::vector8 })
         if (HartleyTransform::isKernelAvailable (kernel))
             kernels.push_back (kernel);
 
@@ -49,8 +50,55 @@ std::vector<double> directHartley (const std::vector<float>& x)
     return h;
 }
 
+// A plain radix-2 complex FFT in double precision, for the sizes where the direct transform is too slow
+// (sanitizer builds run unoptimised): H[k] = Re F[k] - Im F[k] with F[k] = sum of x[n] e^(-2 pi i n k / N).
+std::vector<double> hartleyByFourier (const std::vector<float>& x)
+{
+    using Complex = std::complex<double>;
+    const size_t n = x.size();
+    std::vector<Complex> f (n);
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        size_t reversed = 0;
+
+        for (size_t bit = 1, mirror = n / 2; bit < n; bit *= 2, mirror /= 2)
+            if ((i & bit) != 0)
+                reversed |= mirror;
+
+        f[reversed] = x[i];
+    }
+
+    std::vector<Complex> roots (n / 2);
+
+    for (size_t k = 0; k < n / 2; ++k)
+        roots[k] = std::polar (1.0, -twoPi * (double) k / (double) n);
+
+    for (size_t length = 2; length <= n; length *= 2)
+        for (size_t start = 0; start < n; start += length)
+            for (size_t k = 0; k < length / 2; ++k)
+            {
+                const Complex even = f[start + k], odd = f[start + k + length / 2] * roots[k * (n / length)];
+                f[start + k] = even + odd;
+                f[start + k + length / 2] = even - odd;
+            }
+
+    std::vector<double> h (n);
+
+    for (size_t k = 0; k < n; ++k)
+        h[k] = f[k].real() - f[k].imag();
+
+    return h;
+}
+
+std::vector<double> referenceHartley (const std::vector<float>& x)
+{
+    return x.size() <= 8192 ? directHartley (x) : hartleyByFourier (x);
+}
+
 // The largest deviation from the reference, relative to the reference's largest magnitude.
-double relativeError (const float* actual, const std::vector<double>& expected)
+template <typename Value>
+double relativeError (const Value* actual, const std::vector<double>& expected)
 {
     double largest = 0.0, error = 0.0;
 
@@ -99,9 +147,20 @@ TEST (HartleyTransform, TablesHoldOnePairPerSwapAndOneEntryPerTwiddledButterfly)
 
     // Swaps: (N - 2^ceil(log2(N) / 2)) / 2. Entries: kx - 1 for every pass after the first.
     const Case cases[] = {
-        { 4, 1, 0 },         { 8, 2, 0 },         { 16, 6, 1 },         { 32, 12, 3 },       { 64, 28, 8 },
-        { 128, 56, 18 },     { 256, 120, 39 },    { 512, 240, 81 },     { 1024, 496, 166 },  { 2048, 992, 336 },
-        { 4096, 2016, 677 }, { 8192, 4032, 1359 }, { 16384, 8128, 2724 }, { 32768, 16256, 5454 },
+        { 4, 1, 0 },
+        { 8, 2, 0 },
+        { 16, 6, 1 },
+        { 32, 12, 3 },
+        { 64, 28, 8 },
+        { 128, 56, 18 },
+        { 256, 120, 39 },
+        { 512, 240, 81 },
+        { 1024, 496, 166 },
+        { 2048, 992, 336 },
+        { 4096, 2016, 677 },
+        { 8192, 4032, 1359 },
+        { 16384, 8128, 2724 },
+        { 32768, 16256, 5454 },
     };
 
     for (const auto& c : cases)
@@ -115,15 +174,23 @@ TEST (HartleyTransform, TablesHoldOnePairPerSwapAndOneEntryPerTwiddledButterfly)
     }
 }
 
-TEST (HartleyTransform, RandomFramesMatchTheDirectTransformWithEveryKernel)
+TEST (HartleyTransform, FourierReferenceAgreesWithTheDirectTransform)
+{
+    for (int n : { 4, 8, 64, 2048 })
+    {
+        SCOPED_TRACE (n);
+        const auto input = randomFrame (n, 31u);
+        const auto byFourier = hartleyByFourier (input);
+        EXPECT_LE (relativeError (byFourier.data(), directHartley (input)), 1.0e-12);
+    }
+}
+
+TEST (HartleyTransform, RandomFramesMatchTheReferenceWithEveryKernel)
 {
     for (int n : allSizes)
     {
-        if (n == 32768)
-            continue; // has its own test below
-
         const auto input = randomFrame (n, (unsigned) n);
-        const auto expected = directHartley (input);
+        const auto expected = referenceHartley (input);
         const HartleyTransform transform (n);
 
         for (auto kernel : availableKernels())
@@ -136,19 +203,25 @@ TEST (HartleyTransform, RandomFramesMatchTheDirectTransformWithEveryKernel)
     }
 }
 
-TEST (HartleyTransform, LargestSizeMatchesTheDirectTransform)
+TEST (HartleyTransform, EveryKernelPerformsTheScalarArithmeticExactly)
 {
-    const int n = 32768;
-    const auto input = randomFrame (n, 77u);
-    const auto expected = directHartley (input);
-    const HartleyTransform transform (n);
-
-    for (auto kernel : availableKernels())
+    // The vector kernels do the same operations in the same order, only several butterflies at a time,
+    // so their results are the scalar kernel's to the bit (as long as the compiler fuses no multiply-add,
+    // which the x86-64 baseline and AVX2 do not offer).
+    for (int n : allSizes)
     {
-        SCOPED_TRACE (HartleyTransform::getKernelName (kernel));
-        auto x = input;
-        transform.transformInPlace (x.data(), kernel);
-        EXPECT_LE (relativeError (x.data(), expected), 1.0e-6);
+        const auto input = randomFrame (n, 4321u);
+        const HartleyTransform transform (n);
+        auto scalar = input;
+        transform.transformInPlace (scalar.data(), Kernel::scalar);
+
+        for (auto kernel : availableKernels())
+        {
+            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << HartleyTransform::getKernelName (kernel));
+            auto x = input;
+            transform.transformInPlace (x.data(), kernel);
+            EXPECT_EQ (std::memcmp (x.data(), scalar.data(), (size_t) n * sizeof (float)), 0);
+        }
     }
 }
 
@@ -283,20 +356,7 @@ TEST (HartleyTransform, NothingOutsideTheFrameIsTouchedWhateverTheAlignment)
         const HartleyTransform transform (n);
         const auto input = randomFrame (n, 5u);
 
-        // The direct transform is slow at the largest sizes; there the scalar kernel on its own buffer,
-        // checked against the direct transform above, stands in for it.
-        std::vector<double> expected;
-
-        if (n <= 8192)
-        {
-            expected = directHartley (input);
-        }
-        else
-        {
-            auto reference = input;
-            transform.transformInPlace (reference.data(), Kernel::scalar);
-            expected.assign (reference.begin(), reference.end());
-        }
+        const auto expected = referenceHartley (input);
 
         // Frames at every float offset of a 64-byte line, so the vector paths meet every misalignment.
         for (int offset = 0; offset < 16; ++offset)
