@@ -114,14 +114,16 @@ namespace HostExpectations
         size_t count = 0;
     };
 
-    // Returns the first sample that breaks the delayed identity and how many do.
+    // Returns the first sample that breaks the delayed identity and how many do, looking at
+    // output samples from `firstIndex` on (the earlier ones may still be settling).
     inline DelayMismatch findDelayMismatch (const std::vector<float>& input,
                                             const std::vector<float>& output,
-                                            size_t latency)
+                                            size_t latency,
+                                            size_t firstIndex = 0)
     {
         DelayMismatch mismatch;
 
-        for (size_t i = 0; i < output.size(); ++i)
+        for (size_t i = firstIndex; i < output.size(); ++i)
         {
             const float expected = i < latency ? 0.0f : input[i - latency];
 

@@ -128,6 +128,24 @@ void Vst2Plugin::processReplacing (float** inputs, float** outputs, int numSampl
     aeffect->processReplacing (aeffect, inputs, outputs, numSamples);
 }
 
+void Vst2Plugin::processStereo (const std::vector<float>& inLeft,
+                                const std::vector<float>& inRight,
+                                std::vector<float>& outLeft,
+                                std::vector<float>& outRight,
+                                int samplesPerBlock)
+{
+    outLeft.assign (inLeft.size(), 0.0f);
+    outRight.assign (inRight.size(), 0.0f);
+
+    for (size_t start = 0; start < inLeft.size(); start += (size_t) samplesPerBlock)
+    {
+        const auto n = (int) std::min ((size_t) samplesPerBlock, inLeft.size() - start);
+        float* inputs[] = { const_cast<float*> (inLeft.data() + start), const_cast<float*> (inRight.data() + start) };
+        float* outputs[] = { outLeft.data() + start, outRight.data() + start };
+        processReplacing (inputs, outputs, n);
+    }
+}
+
 float Vst2Plugin::getParameter (int index)
 {
     return aeffect->getParameter (aeffect, index);

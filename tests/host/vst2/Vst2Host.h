@@ -52,6 +52,13 @@ public:
     bool isResumed() const { return resumed; }
 
     void processReplacing (float** inputs, float** outputs, int numSamples);
+
+    // Whole stereo signals through processReplacing in blocks of `blockSize`.
+    void processStereo (const std::vector<float>& inLeft,
+                        const std::vector<float>& inRight,
+                        std::vector<float>& outLeft,
+                        std::vector<float>& outRight,
+                        int samplesPerBlock);
     float getParameter (int index);
     void setParameter (int index, float value);
 

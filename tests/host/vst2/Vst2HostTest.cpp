@@ -1,7 +1,5 @@
 #include "HostExpectations.h"
-#include "Vst2Host.h"
-
-#include <gtest/gtest.h>
+#include "Vst2TestFixture.h"
 
 #include <array>
 #include <cstring>
@@ -13,56 +11,24 @@ namespace
         return ((int32_t) (uint8_t) code[0] << 24) | ((int32_t) (uint8_t) code[1] << 16)
              | ((int32_t) (uint8_t) code[2] << 8) | (int32_t) (uint8_t) code[3];
     }
-
-    // Runs stereo signals through the plug-in in host-sized blocks.
-    void processStereo (Vst2Plugin& plugin,
-                        const std::vector<float>& inLeft,
-                        const std::vector<float>& inRight,
-                        std::vector<float>& outLeft,
-                        std::vector<float>& outRight,
-                        int blockSize)
-    {
-        outLeft.assign (inLeft.size(), 0.0f);
-        outRight.assign (inRight.size(), 0.0f);
-
-        for (size_t start = 0; start < inLeft.size(); start += (size_t) blockSize)
-        {
-            const auto n = (int) std::min ((size_t) blockSize, inLeft.size() - start);
-            float* inputs[] = { const_cast<float*> (inLeft.data() + start), const_cast<float*> (inRight.data() + start) };
-            float* outputs[] = { outLeft.data() + start, outRight.data() + start };
-            plugin.processReplacing (inputs, outputs, n);
-        }
-    }
 } // namespace
 
-class Vst2HostTest : public ::testing::Test
+class Vst2HostTest : public Vst2PluginTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        library = Vst2Library::open (KARVELO_VST2_PLUGIN, error).release();
-        ASSERT_NE (library, nullptr) << error;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE (library, nullptr);
-        plugin = Vst2Plugin::create (*library);
-        ASSERT_NE (plugin, nullptr) << "VSTPluginMain returned no effect";
+        Vst2PluginTest::SetUp();
+
+        if (HasFatalFailure())
+            return;
+
+        plugin = createPlugin();
+        ASSERT_NE (plugin, nullptr);
     }
 
-    static Vst2Library* library;
     std::unique_ptr<Vst2Plugin> plugin;
 };
-
-Vst2Library* Vst2HostTest::library = nullptr;
 
 TEST_F (Vst2HostTest, EffectRecordIdentifiesThePlugin)
 {
@@ -153,7 +119,7 @@ TEST_F (Vst2HostTest, DefaultSettingsPassAudioThroughDelayed)
         const auto left = HostExpectations::noise (length, 0.5f, 1);
         const auto right = HostExpectations::noise (length, 0.5f, 2);
         std::vector<float> outLeft, outRight;
-        processStereo (*plugin, left, right, outLeft, outRight, 512);
+        plugin->processStereo (left, right, outLeft, outRight, 512);
 
         const auto leftMismatch = HostExpectations::findDelayMismatch (left, outLeft, latency);
         const auto rightMismatch = HostExpectations::findDelayMismatch (right, outRight, latency);

@@ -1,0 +1,254 @@
+#include "HostExpectations.h"
+#include "StressSupport.h"
+#include "Vst2TestFixture.h"
+
+#include <chrono>
+#include <thread>
+
+using StressSupport::NoiseSource;
+using StressSupport::OutputWatch;
+
+namespace
+{
+    // One stereo block of host buffers, refilled with noise and checked after each call.
+    class StereoBlock
+    {
+    public:
+        StereoBlock (int size, uint32_t seed)
+            : blockSize (size),
+              left (seed, 0.5f),
+              right (seed + 1, 0.5f),
+              inputs (2, std::vector<float> ((size_t) size)),
+              outputs (2, std::vector<float> ((size_t) size))
+        {
+        }
+
+        void process (Vst2Plugin& plugin, OutputWatch& watch)
+        {
+            left.fill (inputs[0].data(), (size_t) blockSize);
+            right.fill (inputs[1].data(), (size_t) blockSize);
+            float* in[] = { inputs[0].data(), inputs[1].data() };
+            float* out[] = { outputs[0].data(), outputs[1].data() };
+            plugin.processReplacing (in, out, blockSize);
+            watch.check (outputs[0].data(), (size_t) blockSize);
+            watch.check (outputs[1].data(), (size_t) blockSize);
+        }
+
+    private:
+        int blockSize;
+        NoiseSource left, right;
+        std::vector<std::vector<float>> inputs, outputs;
+    };
+
+    void restoreDefaults (Vst2Plugin& plugin)
+    {
+        const auto parameters = HostExpectations::parameters();
+
+        for (int i = 0; i < (int) parameters.size(); ++i)
+            plugin.setParameter (i, parameters[(size_t) i].defaultNormalised);
+    }
+
+    // After the engine has had time to settle, its output is the input delayed by the latency.
+    // Blocks stay within the size the plug-in was prepared for.
+    void expectDelayedIdentity (Vst2Plugin& plugin, double sampleRate, int blockSize, uint32_t seed)
+    {
+        const auto latency = (size_t) plugin.effect().initialDelay;
+        const auto settle = (size_t) (StressSupport::settleSeconds * sampleRate);
+        const auto length = settle + 2 * latency + 4096;
+        const auto left = HostExpectations::noise (length, 0.5f, seed);
+        const auto right = HostExpectations::noise (length, 0.5f, seed + 1);
+        std::vector<float> outLeft, outRight;
+        plugin.processStereo (left, right, outLeft, outRight, blockSize);
+
+        for (const auto* channel : { &left, &right })
+        {
+            const auto& out = channel == &left ? outLeft : outRight;
+            const auto m = HostExpectations::findDelayMismatch (*channel, out, latency, settle + latency);
+            EXPECT_EQ (m.count, 0u) << (channel == &left ? "left" : "right") << ": first at " << m.index
+                                    << ", expected " << m.expected << ", got " << m.actual;
+        }
+    }
+} // namespace
+
+class Vst2StressTest : public Vst2PluginTest
+{
+};
+
+TEST_F (Vst2StressTest, InstancesCreatedAndDestroyedInARow)
+{
+    OutputWatch watch;
+
+    for (int n = 0; n < 12; ++n)
+    {
+        SCOPED_TRACE ("instance " + std::to_string (n));
+        auto plugin = createPlugin();
+        ASSERT_NE (plugin, nullptr);
+        StereoBlock block (512, (uint32_t) n);
+
+        for (const auto& c : HostExpectations::latencyCases)
+        {
+            plugin->resume (c.sampleRate, 512);
+            EXPECT_EQ (plugin->effect().initialDelay, c.latency);
+
+            for (int b = 0; b < 40; ++b)
+                block.process (*plugin, watch);
+
+            plugin->suspend();
+        }
+    }
+
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+}
+
+TEST_F (Vst2StressTest, SixteenInstancesSideBySide)
+{
+    std::vector<std::unique_ptr<Vst2Plugin>> plugins;
+    std::vector<StereoBlock> blocks;
+    OutputWatch watch;
+
+    for (int n = 0; n < 16; ++n)
+    {
+        plugins.push_back (createPlugin());
+        ASSERT_NE (plugins.back(), nullptr);
+        blocks.emplace_back (256, (uint32_t) (100 + n));
+    }
+
+    for (const auto& c : HostExpectations::latencyCases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+
+        for (auto& plugin : plugins)
+        {
+            plugin->resume (c.sampleRate, 256);
+            EXPECT_EQ (plugin->effect().initialDelay, c.latency);
+        }
+
+        // Round-robin, as a host runs the tracks of a session block by block.
+        for (int b = 0; b < 60; ++b)
+            for (size_t n = 0; n < plugins.size(); ++n)
+                blocks[n].process (*plugins[n], watch);
+
+        for (auto& plugin : plugins)
+            plugin->suspend();
+    }
+
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    // Destroyed in creation order, not the reverse.
+    for (auto& plugin : plugins)
+        plugin.reset();
+}
+
+TEST_F (Vst2StressTest, ProcessingWhileAutomationAndStateCallsRun)
+{
+    auto plugin = createPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->resume (44100.0, 64);
+
+    const auto valid = plugin->getChunk();
+    const auto damaged = StressSupport::damagedStates (valid, 7);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 }, stateCycles { 0 };
+    OutputWatch watch;
+
+    std::thread audio ([&]
+    {
+        StereoBlock block (64, 1);
+
+        while (! stop.load())
+        {
+            block.process (*plugin, watch);
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        StressSupport::RandomAutomation random (HostExpectations::numParameters, 3);
+
+        while (! stop.load())
+        {
+            plugin->setParameter (random.nextIndex(), random.nextValue());
+            ++parameterChanges;
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+        }
+    });
+
+    std::thread state ([&]
+    {
+        for (size_t k = 0; ! stop.load(); ++k)
+        {
+            const auto current = plugin->getChunk();
+            plugin->setChunk (valid.data(), valid.size());
+            const auto& bad = damaged[k % damaged.size()];
+            plugin->setChunk (bad.empty() ? nullptr : bad.data(), bad.size());
+
+            if (! current.empty())
+                plugin->setChunk (current.data(), current.size());
+
+            ++stateCycles;
+        }
+    });
+
+    // Run until every thread has done a fair amount of work, within a bounded time.
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+
+    while (elapsed() < std::chrono::seconds (2)
+           || ((blocksProcessed < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60)))
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+    stop = true;
+    audio.join();
+    automation.join();
+    state.join();
+
+    EXPECT_GE (blocksProcessed.load(), 2000);
+    EXPECT_GE (stateCycles.load(), 3 * (int) damaged.size());
+    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    // Nothing of the storm is left behind once the settings are back at their defaults.
+    plugin->setChunk (valid.data(), valid.size());
+    restoreDefaults (*plugin);
+    expectDelayedIdentity (*plugin, 44100.0, 64, 31);
+}
+
+//==============================================================================
+// Kept out of the *Stress* name: the thread-sanitizer stage runs the stress tests, and this
+// one is about duration, not threads.
+class Vst2LongRunTest : public Vst2PluginTest
+{
+};
+
+TEST_F (Vst2LongRunTest, TenMinutesOfAutomatedAudioStayBoundedAndRecover)
+{
+    auto plugin = createPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    constexpr double sampleRate = 44100.0;
+    constexpr int blockSize = 512;
+    plugin->resume (sampleRate, blockSize);
+
+    StereoBlock block (blockSize, 5);
+    StressSupport::RandomAutomation random (HostExpectations::numParameters, 9);
+    OutputWatch watch;
+
+    const auto totalBlocks = (long long) (StressSupport::longRunSeconds() * sampleRate / blockSize);
+
+    for (long long b = 0; b < totalBlocks; ++b)
+    {
+        // A couple of parameters move every block, as dense host automation does.
+        for (int k = 0; k < 2; ++k)
+            plugin->setParameter (random.nextIndex(), random.nextValue());
+
+        block.process (*plugin, watch);
+    }
+
+    EXPECT_EQ (watch.samplesChecked(), (size_t) totalBlocks * blockSize * 2);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    restoreDefaults (*plugin);
+    expectDelayedIdentity (*plugin, sampleRate, blockSize, 41);
+}

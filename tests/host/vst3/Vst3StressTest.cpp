@@ -1,0 +1,314 @@
+#include "HostExpectations.h"
+#include "StressSupport.h"
+#include "Vst3Hosting.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using StressSupport::NoiseSource;
+using StressSupport::OutputWatch;
+
+namespace
+{
+    int latencyFor (double sampleRate)
+    {
+        for (const auto& c : HostExpectations::latencyCases)
+            if (c.sampleRate == sampleRate)
+                return c.latency;
+
+        return -1;
+    }
+
+    // One stereo host buffer, refilled with noise and checked after each call.
+    class StereoBlock
+    {
+    public:
+        StereoBlock (int size, uint32_t seed)
+            : buffer (2, size), left (seed, 0.5f), right (seed + 1, 0.5f)
+        {
+        }
+
+        void process (juce::AudioPluginInstance& instance, OutputWatch& watch)
+        {
+            const auto n = (size_t) buffer.getNumSamples();
+            left.fill (buffer.getWritePointer (0), n);
+            right.fill (buffer.getWritePointer (1), n);
+            instance.processBlock (buffer, midi);
+            watch.check (buffer.getReadPointer (0), n);
+            watch.check (buffer.getReadPointer (1), n);
+        }
+
+    private:
+        juce::AudioBuffer<float> buffer;
+        juce::MidiBuffer midi;
+        NoiseSource left, right;
+    };
+
+    void restoreDefaults (juce::AudioPluginInstance& instance)
+    {
+        // The framework's bypass parameter included: its default is "not bypassed".
+        for (auto* parameter : instance.getParameters())
+            parameter->setValue (parameter->getDefaultValue());
+    }
+
+    // After the engine has had time to settle, its output is the input delayed by the latency.
+    // Blocks stay within the size the plug-in was prepared for.
+    void expectDelayedIdentity (juce::AudioPluginInstance& instance, double sampleRate, int blockSize, uint32_t seed)
+    {
+        const auto latency = (size_t) instance.getLatencySamples();
+        const auto settle = (size_t) (StressSupport::settleSeconds * sampleRate);
+        const auto length = settle + 2 * latency + 4096;
+        const std::vector<std::vector<float>> input { HostExpectations::noise (length, 0.5f, seed),
+                                                      HostExpectations::noise (length, 0.5f, seed + 1) };
+        const auto output = Vst3Hosting::process (instance, input, blockSize);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const auto m = HostExpectations::findDelayMismatch (input[ch], output[ch], latency, settle + latency);
+            EXPECT_EQ (m.count, 0u) << "channel " << ch << ": first at " << m.index << ", expected "
+                                    << m.expected << ", got " << m.actual;
+        }
+    }
+
+    // The processor's own block inside the component state that the framework's VST3 client
+    // writes: a "VstW" header, then a "CcnK" bank record of 160 bytes, then the block.
+    std::vector<char> processorBlockOf (const juce::MemoryBlock& componentState)
+    {
+        const auto* data = static_cast<const char*> (componentState.getData());
+        const auto size = componentState.getSize();
+
+        if (size >= 16 && std::memcmp (data, "VstW", 4) == 0)
+        {
+            const auto bank = (size_t) juce::ByteOrder::bigEndianInt (data + 4) + 8;
+
+            if (bank + 160 <= size && std::memcmp (data + bank, "CcnK", 4) == 0)
+            {
+                const auto length = std::min ((size_t) juce::ByteOrder::bigEndianInt (data + bank + 156), size - bank - 160);
+                return std::vector<char> (data + bank + 160, data + bank + 160 + length);
+            }
+        }
+
+        return std::vector<char> (data, data + size);
+    }
+
+    // Host states whose component part carries each damaged block in place of the real one.
+    // The framework's VST3 client hands a component state that is neither a "VstW" nor a
+    // "CcnK" block straight to the processor.
+    std::vector<juce::MemoryBlock> damagedHostStates (const juce::MemoryBlock& validHostState)
+    {
+        std::vector<juce::MemoryBlock> states;
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (validHostState.getData(), (int) validHostState.getSize());
+
+        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
+            return states;
+
+        juce::MemoryBlock component;
+        component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
+
+        for (const auto& block : StressSupport::damagedStates (processorBlockOf (component), 17))
+        {
+            juce::XmlElement copy (*xml);
+            auto* child = copy.getChildByName ("IComponent");
+            child->deleteAllChildElements();
+            child->addTextElement (juce::MemoryBlock (block.data(), block.size()).toBase64Encoding());
+
+            juce::MemoryBlock state;
+            juce::AudioProcessor::copyXmlToBinary (copy, state);
+            states.push_back (std::move (state));
+        }
+
+        return states;
+    }
+} // namespace
+
+class Vst3StressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (Vst3Hosting::get().isLoaded()) << Vst3Hosting::get().loadError();
+    }
+
+    static std::unique_ptr<juce::AudioPluginInstance> createInstance (int blockSize)
+    {
+        juce::String error;
+        auto instance = Vst3Hosting::get().createInstance (44100.0, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+};
+
+TEST_F (Vst3StressTest, InstancesCreatedAndDestroyedInARow)
+{
+    OutputWatch watch;
+
+    for (int n = 0; n < 12; ++n)
+    {
+        SCOPED_TRACE ("instance " + std::to_string (n));
+        auto instance = createInstance (512);
+        ASSERT_NE (instance, nullptr);
+        StereoBlock block (512, (uint32_t) n);
+
+        for (const auto& c : HostExpectations::latencyCases)
+        {
+            EXPECT_EQ (Vst3Hosting::prepareAndAwaitLatency (*instance, c.sampleRate, 512, c.latency), c.latency);
+
+            for (int b = 0; b < 40; ++b)
+                block.process (*instance, watch);
+
+            instance->releaseResources();
+        }
+    }
+
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+}
+
+TEST_F (Vst3StressTest, SixteenInstancesSideBySide)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    std::vector<StereoBlock> blocks;
+    OutputWatch watch;
+
+    for (int n = 0; n < 16; ++n)
+    {
+        instances.push_back (createInstance (256));
+        ASSERT_NE (instances.back(), nullptr);
+        blocks.emplace_back (256, (uint32_t) (100 + n));
+    }
+
+    for (const auto& c : HostExpectations::latencyCases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+
+        for (auto& instance : instances)
+            EXPECT_EQ (Vst3Hosting::prepareAndAwaitLatency (*instance, c.sampleRate, 256, c.latency), c.latency);
+
+        // Round-robin, as a host runs the tracks of a session block by block.
+        for (int b = 0; b < 60; ++b)
+            for (size_t n = 0; n < instances.size(); ++n)
+                blocks[n].process (*instances[n], watch);
+
+        for (auto& instance : instances)
+            instance->releaseResources();
+    }
+
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    // Destroyed in creation order, not the reverse.
+    for (auto& instance : instances)
+        instance.reset();
+}
+
+TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
+{
+    auto instance = createInstance (64);
+    ASSERT_NE (instance, nullptr);
+    ASSERT_EQ (Vst3Hosting::prepareAndAwaitLatency (*instance, 44100.0, 64, latencyFor (44100.0)), 2048);
+
+    juce::MemoryBlock valid;
+    instance->getStateInformation (valid);
+    const auto damaged = damagedHostStates (valid);
+    ASSERT_FALSE (damaged.empty()) << "the host state has no component part";
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
+    int stateCycles = 0;
+    OutputWatch watch;
+
+    std::thread audio ([&]
+    {
+        StereoBlock block (64, 1);
+
+        while (! stop.load())
+        {
+            block.process (*instance, watch);
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        const auto& parameters = instance->getParameters();
+        StressSupport::RandomAutomation random (parameters.size(), 3);
+
+        while (! stop.load())
+        {
+            parameters[random.nextIndex()]->setValue (random.nextValue());
+            ++parameterChanges;
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+        }
+    });
+
+    // VST3 wants state calls on the message thread, which is this one; between them the
+    // message loop runs, as it does in a host.
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+
+    for (size_t k = 0; elapsed() < std::chrono::seconds (2)
+                       || ((blocksProcessed < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60));
+         ++k)
+    {
+        juce::MemoryBlock current;
+        instance->getStateInformation (current);
+        instance->setStateInformation (valid.getData(), (int) valid.getSize());
+        instance->setStateInformation (damaged[k % damaged.size()].getData(), (int) damaged[k % damaged.size()].getSize());
+        instance->setStateInformation (current.getData(), (int) current.getSize());
+        ++stateCycles;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    stop = true;
+    audio.join();
+    automation.join();
+
+    EXPECT_GE (blocksProcessed.load(), 2000);
+    EXPECT_GE (stateCycles, 3 * (int) damaged.size());
+    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    // Nothing of the storm is left behind once the settings are back at their defaults.
+    instance->setStateInformation (valid.getData(), (int) valid.getSize());
+    restoreDefaults (*instance);
+    expectDelayedIdentity (*instance, 44100.0, 64, 31);
+}
+
+//==============================================================================
+// Kept out of the *Stress* name: the thread-sanitizer stage runs the stress tests, and this
+// one is about duration, not threads.
+class Vst3LongRunTest : public Vst3StressTest
+{
+};
+
+TEST_F (Vst3LongRunTest, TenMinutesOfAutomatedAudioStayBoundedAndRecover)
+{
+    constexpr double sampleRate = 44100.0;
+    constexpr int blockSize = 512;
+
+    auto instance = createInstance (blockSize);
+    ASSERT_NE (instance, nullptr);
+    ASSERT_EQ (Vst3Hosting::prepareAndAwaitLatency (*instance, sampleRate, blockSize, latencyFor (sampleRate)), 2048);
+
+    const auto& parameters = instance->getParameters();
+    StereoBlock block (blockSize, 5);
+    StressSupport::RandomAutomation random (parameters.size(), 9);
+    OutputWatch watch;
+
+    const auto totalBlocks = (long long) (StressSupport::longRunSeconds() * sampleRate / blockSize);
+
+    for (long long b = 0; b < totalBlocks; ++b)
+    {
+        // A couple of parameters move every block, as dense host automation does.
+        for (int k = 0; k < 2; ++k)
+            parameters[random.nextIndex()]->setValue (random.nextValue());
+
+        block.process (*instance, watch);
+    }
+
+    EXPECT_EQ (watch.samplesChecked(), (size_t) totalBlocks * blockSize * 2);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    restoreDefaults (*instance);
+    expectDelayedIdentity (*instance, sampleRate, blockSize, 41);
+}
