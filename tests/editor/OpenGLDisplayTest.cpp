@@ -48,6 +48,15 @@ namespace
         return true;
     }
 
+    // What one frame left behind.
+    struct FrameRecord
+    {
+        juce::Colour probe;             // a pixel outside every display
+        GLenum errorAfterFrame = GL_NO_ERROR;
+        GLint arrayBuffer = -1, elementBuffer = -1;
+        GLboolean blend = GL_TRUE;
+    };
+
     struct ProgramCheck
     {
         juce::String name;
@@ -169,12 +178,23 @@ namespace
                 }
             }
 
+            // An error left over from before the frame, which the frame must discard.
+            if (injectErrorBeforeFrame.load())
+                glEnable (0xffff);
+
             KarveloAudioProcessorEditor::renderOpenGL();
+
+            FrameRecord record;
+            record.errorAfterFrame = glGetError();
+            glGetIntegerv (GL_ARRAY_BUFFER_BINDING, &record.arrayBuffer);
+            glGetIntegerv (GL_ELEMENT_ARRAY_BUFFER_BINDING, &record.elementBuffer);
+            record.blend = glIsEnabled (GL_BLEND);
 
             // One pixel outside every display, and on request the whole surface.
             juce::uint8 probe[4] {};
             glPixelStorei (GL_PACK_ALIGNMENT, 1);
             glReadPixels (2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
+            record.probe = juce::Colour (probe[0], probe[1], probe[2], probe[3]);
 
             std::vector<juce::uint8> pixels;
 
@@ -185,7 +205,7 @@ namespace
             }
 
             const std::lock_guard<std::mutex> lock (mutex);
-            probes.push_back (juce::Colour (probe[0], probe[1], probe[2], probe[3]));
+            records.push_back (record);
 
             if (! pixels.empty() && captureRequested.exchange (false))
             {
@@ -233,16 +253,16 @@ namespace
             return capture;
         }
 
-        std::vector<juce::Colour> probesSince (size_t first)
+        std::vector<FrameRecord> recordsSince (size_t first)
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            return { probes.begin() + (std::ptrdiff_t) juce::jmin (first, probes.size()), probes.end() };
+            return { records.begin() + (std::ptrdiff_t) juce::jmin (first, records.size()), records.end() };
         }
 
-        size_t probeCount()
+        size_t recordCount()
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            return probes.size();
+            return records.size();
         }
 
         KarveloAudioProcessor& processor;
@@ -251,6 +271,7 @@ namespace
         std::atomic<juce::uint32> fillBeforeFrame { 0 }; // ARGB, 0 for none
         std::atomic<int> framesRendered { 0 };
         std::atomic<bool> captureRequested { false };
+        std::atomic<bool> injectErrorBeforeFrame { false };
 
         std::mutex mutex;
         int contextsCreated = 0;
@@ -258,7 +279,7 @@ namespace
         bool coreProfile = false;
         juce::String glslVersionLine;
         std::vector<ProgramCheck> programChecks;
-        std::vector<juce::Colour> probes;
+        std::vector<FrameRecord> records;
         juce::Image capture;
         bool captured = false;
     };
@@ -468,21 +489,47 @@ TEST_F (OpenGLDisplays, TheFirstTwoFramesAfterALayoutClearToOpaqueBlack)
     editor->fillBeforeFrame = magenta.getARGB();
     editor->waitForFrames (3);
 
-    const auto first = editor->probeCount();
+    const auto first = editor->recordCount();
     editor->resized();
     editor->waitForFrames (8);
 
-    const auto probes = editor->probesSince (first);
     juce::String sequence;
 
-    for (const auto& p : probes)
-        sequence << (p == juce::Colours::black ? "B" : p == magenta ? "M" : "?");
+    for (const auto& record : editor->recordsSince (first))
+        sequence << (record.probe == juce::Colours::black ? "B" : record.probe == magenta ? "M" : "?");
 
     // Frames before the layout keep the fill; then two clear; then the fill shows again.
     const auto fromLayout = sequence.trimCharactersAtStart ("M");
     EXPECT_TRUE (fromLayout.startsWith ("BBM") && fromLayout.substring (2).containsOnly ("M")) << sequence;
 
     editor->fillBeforeFrame = 0;
+}
+
+// Errors left from before a frame are discarded before the displays draw, the displays add none
+// of their own in any style, and each frame ends with no buffer bound and blending off (the
+// width strip, drawn last, leaves it so).
+TEST_F (OpenGLDisplays, FramesDiscardOldErrorsAndLeaveNoneOrBoundBuffers)
+{
+    editor->injectErrorBeforeFrame = true;
+    editor->feed = Feed::moving;
+
+    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    {
+        showStyle (style);
+        editor->waitForFrames (1);
+        const auto first = editor->recordCount();
+        editor->waitForFrames (3);
+
+        for (const auto& record : editor->recordsSince (first))
+        {
+            EXPECT_EQ (record.errorAfterFrame, (GLenum) GL_NO_ERROR) << styleNames[style];
+            EXPECT_EQ (record.arrayBuffer, 0) << styleNames[style];
+            EXPECT_EQ (record.elementBuffer, 0) << styleNames[style];
+            EXPECT_EQ (record.blend, GL_FALSE) << styleNames[style];
+        }
+    }
+
+    editor->injectErrorBeforeFrame = false;
 }
 
 // While the clip level is above 0 the whole main display is opaque red, in every style.
