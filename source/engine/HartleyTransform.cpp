@@ -526,6 +526,26 @@ void exchangeSwapPairs (float* x, const HartleyTransform::SwapPair* pairs, int c
         std::swap (x[pairs[i].index], x[pairs[i].reversed]);
 }
 
+// Exchanges x[half + j] and x[2 half - j] for j = 1 .. half/2 - 1, four pairs at a time where vectors exist.
+void reverseAboveHalf (float* x, int half) noexcept
+{
+    float* low = x + half + 1;
+    float* high = x + 2 * half; // one past the partner of *low
+    int pairs = half / 2 - 1;
+
+#if KARVELO_HARTLEY_VECTOR4
+    for (; pairs >= 4; pairs -= 4, low += 4, high -= 4)
+    {
+        const auto lowFour = loadVector<Vector4> (low), highFour = loadVector<Vector4> (high - 4);
+        storeVector (low, reverse (highFour));
+        storeVector (high - 4, reverse (lowFour));
+    }
+#endif
+
+    for (; pairs > 0; --pairs, ++low, --high)
+        std::swap (*low, high[-1]);
+}
+
 int countTwiddleEntries (int n, int oddLog2) noexcept
 {
     int count = 0;
@@ -734,8 +754,7 @@ void HartleyTransform::transformInPlace (float* x, Kernel kernel) const noexcept
 
 void HartleyTransform::reverseUpperHalf (float* x) const noexcept
 {
-    for (int j = 1; j < transformSize / 4; ++j)
-        std::swap (x[halfSize + j], x[transformSize - j]);
+    reverseAboveHalf (x, halfSize);
 }
 
 void HartleyTransform::forward (float* x) const noexcept
