@@ -1,6 +1,6 @@
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && ! defined(KARVELO_ENGINE_NO_SIMD)
     #define KARVELO_ENGINE_SSE2 1
     #include <emmintrin.h>
 #else
@@ -32,6 +32,34 @@ namespace EngineMaths
         const float y2 = y * y;
         return 1.0f + y2 * (-0.5f + y2 * (4.16666667e-2f + y2 * (-1.38888889e-3f + y2 * (2.48015873e-5f + y2 * (-2.75573192e-7f + y2 * 2.08767570e-9f)))));
     }
+
+#if KARVELO_ENGINE_SSE2
+    // Four lanes of the helpers above, for the frame's bin loops.
+    inline __m128 select4 (__m128 mask, __m128 ifSet, __m128 otherwise) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise));
+    }
+
+    // Limited to [low, high]; a lane that is not a number gives low (maxps returns its second
+    // operand then).
+    inline __m128 limit4 (__m128 x, __m128 low, __m128 high) noexcept
+    {
+        return _mm_min_ps (_mm_max_ps (x, low), high);
+    }
+
+    inline __m128 sineUpToPi4 (__m128 theta) noexcept
+    {
+        const auto y = _mm_sub_ps (theta, _mm_set1_ps (1.5707964f));
+        const auto y2 = _mm_mul_ps (y, y);
+        auto p = _mm_set1_ps (2.08767570e-9f);
+        p = _mm_add_ps (_mm_set1_ps (-2.75573192e-7f), _mm_mul_ps (y2, p));
+        p = _mm_add_ps (_mm_set1_ps (2.48015873e-5f), _mm_mul_ps (y2, p));
+        p = _mm_add_ps (_mm_set1_ps (-1.38888889e-3f), _mm_mul_ps (y2, p));
+        p = _mm_add_ps (_mm_set1_ps (4.16666667e-2f), _mm_mul_ps (y2, p));
+        p = _mm_add_ps (_mm_set1_ps (-0.5f), _mm_mul_ps (y2, p));
+        return _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (y2, p));
+    }
+#endif
 
     // 1 / d for d >= 1, without a division on the per-sample path: the processor's reciprocal
     // estimate refined by one Newton step (relative error about 1e-7).

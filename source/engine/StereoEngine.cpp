@@ -452,11 +452,10 @@ void StereoEngine::publishDisplaySpectrum() noexcept
     const int index = displayIndex.load (relaxed);
     auto& spectrum = displaySpectra[(size_t) index];
 
-    // The last publication marks the start of this write for readers (see the copy below).
-    std::atomic_thread_fence (std::memory_order_release);
-
+    // Release stores: a reader that sees any of them also sees every state published before
+    // (see the copy below). On x86 they are plain stores.
     for (int i = 0; i < displaySize; ++i)
-        spectrum[(size_t) i].store (displayAccumulator[(size_t) i], relaxed);
+        spectrum[(size_t) i].store (displayAccumulator[(size_t) i], std::memory_order_release);
 
     displayIndex.exchange ((index + 1) & (numDisplaySpectra - 1));
 
@@ -467,19 +466,18 @@ void StereoEngine::publishDisplaySpectrum() noexcept
 bool StereoEngine::copyLatestDisplaySpectrum (float* destination) const noexcept
 {
     // A sequence check: the copy stands if no frame completed (and no prepare ran) while it
-    // was taken. A frame's writes follow a release fence placed after the previous state
-    // change, so a copy that saw any of them also sees the state move on.
+    // was taken. The frame writes with release stores after its previous state change, and
+    // the copy reads with acquire loads, so a copy that saw any value of a frame newer than
+    // its state also sees the state move on, and is taken again.
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         const auto before = displayState.load (std::memory_order_acquire);
         const auto& spectrum = displaySpectra[(size_t) (before & (numDisplaySpectra - 1))];
 
         for (int i = 0; i < displaySize; ++i)
-            destination[i] = spectrum[(size_t) i].load (relaxed);
+            destination[i] = spectrum[(size_t) i].load (std::memory_order_acquire);
 
-        std::atomic_thread_fence (std::memory_order_acquire);
-
-        if (displayState.load (relaxed) == before)
+        if (displayState.load (std::memory_order_relaxed) == before)
             return true;
     }
 

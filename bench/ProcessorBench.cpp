@@ -1,0 +1,156 @@
+// Times the whole processor (processBlock with every parameter at its default) over 60 s of
+// stereo noise at 44.1, 48 and 96 kHz with 64- and 512-sample blocks, and prints for each the
+// real-time factor (audio seconds per processing second), the mean and the worst block time,
+// the worst as a share of that block's real-time deadline, and the share of the time that the
+// frame's four Hartley transforms take (timed alone in the same run).
+//
+// Each configuration runs three times on a freshly prepared processor; the table shows the
+// run with the median real-time factor, and as worst block the lowest of the three runs'
+// worst blocks, since a single worst block also measures whatever else the machine was doing.
+
+#include "engine/HartleyTransform.h"
+#include "processor/KarveloAudioProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    constexpr double seconds = 60.0;
+    constexpr int runsPerConfiguration = 3;
+
+    struct RunResult
+    {
+        double totalSeconds = 0.0;
+        double worstSeconds = 0.0;
+        int blocks = 0;
+    };
+
+    struct Noise
+    {
+        explicit Noise (double sampleRate)
+        {
+            const auto length = (size_t) (sampleRate * seconds);
+            left.resize (length);
+            right.resize (length);
+            std::uint32_t state = 0x12345678u;
+
+            const auto next = [&state]
+            {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                return (float) (state >> 8) * (1.0f / 8388608.0f) - 1.0f;
+            };
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                left[i] = 0.5f * next();
+                right[i] = 0.5f * next();
+            }
+        }
+
+        std::vector<float> left, right;
+    };
+
+    RunResult runOnce (KarveloAudioProcessor& processor, const Noise& noise, double sampleRate, int blockSize)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        RunResult result;
+
+        for (size_t start = 0; start + (size_t) blockSize <= noise.left.size(); start += (size_t) blockSize)
+        {
+            buffer.copyFrom (0, 0, noise.left.data() + start, blockSize);
+            buffer.copyFrom (1, 0, noise.right.data() + start, blockSize);
+
+            const auto before = Clock::now();
+            processor.processBlock (buffer, midi);
+            const auto elapsed = std::chrono::duration<double> (Clock::now() - before).count();
+
+            result.totalSeconds += elapsed;
+            result.worstSeconds = std::max (result.worstSeconds, elapsed);
+            ++result.blocks;
+        }
+
+        return result;
+    }
+
+    // Median time of one forward transform of n points, in seconds.
+    double transformSeconds (int n)
+    {
+        HartleyTransform transform (n);
+        std::vector<float> frame ((size_t) n);
+        std::vector<double> samples;
+
+        for (int s = 0; s < 501; ++s)
+        {
+            for (int i = 0; i < n; ++i)
+                frame[(size_t) i] = (float) ((i * 7919) % 1000) * 0.001f - 0.5f;
+
+            const auto before = Clock::now();
+            transform.forward (frame.data());
+            samples.push_back (std::chrono::duration<double> (Clock::now() - before).count());
+        }
+
+        std::nth_element (samples.begin(), samples.begin() + 250, samples.end());
+        return samples[250];
+    }
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    std::printf ("Whole processor, every parameter at its default, %.0f s of stereo noise per run\n", seconds);
+    std::printf ("(median of %d runs; worst block: the lowest of the runs' worst blocks)\n\n", runsPerConfiguration);
+    std::printf ("  rate    block   real-time x   mean block us   worst block us   worst / deadline   4 transforms / total\n");
+
+    for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const Noise noise (sampleRate);
+        const int frameSize = sampleRate >= 96000.0 ? 8192 : (sampleRate >= 48000.0 ? 4096 : 2048);
+        const double framesPerRun = std::floor (sampleRate * seconds / (frameSize / 4));
+        const double transformsPerRun = 4.0 * framesPerRun * transformSeconds (frameSize);
+
+        for (int blockSize : { 64, 512 })
+        {
+            std::vector<RunResult> runs;
+
+            for (int run = 0; run < runsPerConfiguration; ++run)
+            {
+                KarveloAudioProcessor processor;
+                runs.push_back (runOnce (processor, noise, sampleRate, blockSize));
+            }
+
+            std::sort (runs.begin(), runs.end(), [] (const RunResult& a, const RunResult& b) { return a.totalSeconds < b.totalSeconds; });
+            const auto& median = runs[runs.size() / 2];
+            double worst = median.worstSeconds;
+
+            for (const auto& run : runs)
+                worst = std::min (worst, run.worstSeconds);
+
+            const double audioSeconds = median.blocks * blockSize / sampleRate;
+            const double deadline = blockSize / sampleRate;
+
+            std::printf ("%6.0f %8d %13.0f %15.2f %16.1f %17.1f %% %20.0f %%\n",
+                         sampleRate,
+                         blockSize,
+                         audioSeconds / median.totalSeconds,
+                         1.0e6 * median.totalSeconds / median.blocks,
+                         1.0e6 * worst,
+                         100.0 * worst / deadline,
+                         100.0 * transformsPerRun / median.totalSeconds);
+        }
+    }
+
+    return 0;
+}
