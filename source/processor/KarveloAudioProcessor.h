@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../engine/StereoEngine.h"
+#include "EditorResizer.h"
 #include "ParameterIDs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -66,6 +67,10 @@ public:
     void writeStateXml (juce::XmlElement& element);
     void readStateXml (const juce::XmlElement& element);
 
+    // The earlier binary state layout: 2724 bytes of little-endian floats.
+    void loadLegacyState (const void* layout);
+    static float legacyValueFor (const void* layout, const juce::String& parameterID);
+
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
 
@@ -90,6 +95,10 @@ private:
     void cacheEQParameters();
     void buildAndSendEQCurve();
 
+    // Written and read only by the state code, which a host thread and the editor's program
+    // files may run at once; the lock is held just for the copy, never around parameter changes
+    // (those call into the host) and never on the audio thread.
+    juce::CriticalSection programInfoLock;
     int currentProgram = -1;
     juce::String currentName;
 
@@ -103,6 +112,8 @@ private:
     // others only leave a request behind, which the builder picks up before it lets go.
     std::atomic<int> eqRebuildRequests { 0 };
     std::atomic<bool> eqRebuildRunning { false };
+
+    EditorResizer editorResizer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KarveloAudioProcessor)
 };

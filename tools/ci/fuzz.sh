@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Fuzzes the host-state reader: builds the libFuzzer target with clang, the whole build
+# instrumented with the address and undefined-behaviour sanitizers, and runs it for a bounded
+# time from the seed corpus in tests/fuzz/corpus. Any crash, sanitizer report, timeout or broken
+# invariant fails the script; the input that caused it is left in build/fuzz/.
+#   KARVELO_FUZZ_SECONDS  how long to fuzz (default 60)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/build/fuzz"
+seconds="${KARVELO_FUZZ_SECONDS:-60}"
+jobs=$(nproc)
+
+flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+
+# Only the fuzz target and the shared code it links are built: no tests, plug-ins or benchmarks.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DKARVELO_FUZZ=ON -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF -DKARVELO_BUILD_VST2=OFF
+cmake --build "$build" -j "$jobs" --target karvelo_state_fuzzer
+
+# The fuzzer adds what it finds to its first corpus folder: work on a copy, not on the seeds.
+corpus="$build/corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+cp "$root"/tests/fuzz/corpus/* "$corpus"/
+
+echo "Fuzzing setStateInformation for ${seconds} s"
+"$build/tests/fuzz/karvelo_state_fuzzer" "$corpus" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+    -artifact_prefix="$build/" -print_final_stats=1
