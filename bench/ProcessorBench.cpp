@@ -33,44 +33,40 @@ namespace
         int blocks = 0;
     };
 
-    struct Noise
+    // Stereo noise made block by block, outside the timing, so that the run touches no more
+    // memory than a host would.
+    struct NoiseSource
     {
-        explicit Noise (double sampleRate)
+        float next() noexcept
         {
-            const auto length = (size_t) (sampleRate * seconds);
-            left.resize (length);
-            right.resize (length);
-            std::uint32_t state = 0x12345678u;
-
-            const auto next = [&state]
-            {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                return (float) (state >> 8) * (1.0f / 8388608.0f) - 1.0f;
-            };
-
-            for (size_t i = 0; i < length; ++i)
-            {
-                left[i] = 0.5f * next();
-                right[i] = 0.5f * next();
-            }
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return (float) (state >> 8) * (1.0f / 16777216.0f) - 0.5f;
         }
 
-        std::vector<float> left, right;
+        void fill (juce::AudioBuffer<float>& buffer) noexcept
+        {
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (c, i, next());
+        }
+
+        std::uint32_t state = 0x12345678u;
     };
 
-    RunResult runOnce (KarveloAudioProcessor& processor, const Noise& noise, double sampleRate, int blockSize)
+    RunResult runOnce (KarveloAudioProcessor& processor, double sampleRate, int blockSize)
     {
         processor.prepareToPlay (sampleRate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
+        NoiseSource noise;
         RunResult result;
+        const auto totalSamples = (long) (sampleRate * seconds);
 
-        for (size_t start = 0; start + (size_t) blockSize <= noise.left.size(); start += (size_t) blockSize)
+        for (long start = 0; start + blockSize <= totalSamples; start += blockSize)
         {
-            buffer.copyFrom (0, 0, noise.left.data() + start, blockSize);
-            buffer.copyFrom (1, 0, noise.right.data() + start, blockSize);
+            noise.fill (buffer);
 
             const auto before = Clock::now();
             processor.processBlock (buffer, midi);
@@ -116,7 +112,6 @@ int main()
 
     for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
-        const Noise noise (sampleRate);
         const int frameSize = sampleRate >= 96000.0 ? 8192 : (sampleRate >= 48000.0 ? 4096 : 2048);
         const double framesPerRun = std::floor (sampleRate * seconds / (frameSize / 4));
         const double transformsPerRun = 4.0 * framesPerRun * transformSeconds (frameSize);
@@ -128,7 +123,7 @@ int main()
             for (int run = 0; run < runsPerConfiguration; ++run)
             {
                 KarveloAudioProcessor processor;
-                runs.push_back (runOnce (processor, noise, sampleRate, blockSize));
+                runs.push_back (runOnce (processor, sampleRate, blockSize));
             }
 
             std::sort (runs.begin(), runs.end(), [] (const RunResult& a, const RunResult& b) { return a.totalSeconds < b.totalSeconds; });
