@@ -155,8 +155,9 @@ TEST_F (ProcessorShell, DelaysBothChannelsByTheLatencyAtDefaults)
 
     for (int i = 0; i < latency; ++i)
     {
-        ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
-        ASSERT_EQ (buffer.getSample (1, i), 0.0f) << i;
+        // Silence, up to the engine's ±1e-12 input offsets.
+        ASSERT_NEAR (buffer.getSample (0, i), 0.0f, 1.0e-6f) << i;
+        ASSERT_NEAR (buffer.getSample (1, i), 0.0f, 1.0e-6f) << i;
     }
 
     for (int i = latency; i < total; ++i)
