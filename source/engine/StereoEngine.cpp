@@ -34,6 +34,7 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
     for (int c = 0; c < 2; ++c)
     {
         allocate (inputRing[c], 2 * maxFrameSize);
+        allocate (bypassRing[c], 2 * maxFrameSize);
         allocate (outputRing[c], 2 * maxFrameSize);
         allocate (workBuffer[c], maxFrameSize + 1);
         allocate (magnitudes[c], maxBins);
@@ -172,6 +173,7 @@ void StereoEngine::clearBuffers() noexcept
     for (int c = 0; c < 2; ++c)
     {
         std::fill (inputRing[c].begin(), inputRing[c].end(), 0.0f);
+        std::fill (bypassRing[c].begin(), bypassRing[c].end(), 0.0f);
         std::fill (outputRing[c].begin(), outputRing[c].end(), 0.0f);
     }
 
@@ -208,6 +210,13 @@ void StereoEngine::processSample (float left, float right, float* outLeft, float
 {
     applyActiveRequest();
 
+    writeIndex = (writeIndex + 1) & inputMask;
+    readIndex = (readIndex + 1) & outputMask;
+    const int position = writeIndex;
+
+    bypassRing[0][(size_t) position] = left;
+    bypassRing[1][(size_t) position] = right;
+
     const float width = stereoWidth.load (relaxed);
 
     // Algorithm 2 widens before the samples are stored, so the dry tap carries it too.
@@ -219,10 +228,6 @@ void StereoEngine::processSample (float left, float right, float* outLeft, float
         left = (mid + side) * k;
         right = (mid - side) * k;
     }
-
-    writeIndex = (writeIndex + 1) & inputMask;
-    readIndex = (readIndex + 1) & outputMask;
-    const int position = writeIndex;
 
     // The offsets keep stored silence off zero (and off denormals) in the frames.
     inputRing[0][(size_t) position] = left + epsilon;
@@ -291,10 +296,12 @@ void StereoEngine::processBypassed (float left, float right, float* outLeft, flo
 
     inputRing[0][(size_t) writeIndex] = left;
     inputRing[1][(size_t) writeIndex] = right;
+    bypassRing[0][(size_t) writeIndex] = left;
+    bypassRing[1][(size_t) writeIndex] = right;
 
     const auto tap = (size_t) ((writeIndex - frameSize) & inputMask);
-    *outLeft = inputRing[0][tap];
-    *outRight = inputRing[1][tap];
+    *outLeft = bypassRing[0][tap];
+    *outRight = bypassRing[1][tap];
 }
 
 //==============================================================================

@@ -167,6 +167,12 @@ private:
     // Every table is allocated once, for the largest frame, so that nothing moves after
     // construction.
     std::vector<float> inputRing[2], outputRing[2], workBuffer[2], magnitudes[2], unitSpectra[2];
+
+    // The input exactly as it arrived, for the bypassed path. The input ring holds what the
+    // frames analyse, which "Karvelo 1" widening has already scaled by up to the output gain;
+    // a bypass that read it would replay that louder, unclamped signal for a frame after the
+    // switch instead of the untouched input.
+    std::vector<float> bypassRing[2];
     std::vector<float> analysisWindow, previousSum, punchWeights, sizzleWeights, shapedMagnitudes;
     std::vector<std::int32_t> steadyFrames;
 

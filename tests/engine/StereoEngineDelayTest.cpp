@@ -144,6 +144,34 @@ TEST_P (StereoEngineDelayAtRate, BypassIsAnExactDelayWithoutOffsets)
     EXPECT_EQ (e.engine.punchLevel.load(), 0.0f);
 }
 
+// "Karvelo 1" widening scales the samples the frames analyse by up to the output gain; a bypass
+// switched on mid-stream must still give the untouched input from its first sample on, never
+// a frame of that louder signal.
+TEST_P (StereoEngineDelayAtRate, BypassAfterWideningGivesTheUntouchedInput)
+{
+    DefaultEngine e;
+    e.engine.prepare (GetParam());
+    e.engine.algorithm.store (2);
+    e.engine.stereoWidth.store (1.2f);
+    e.engine.outputGain.store (4.0f);
+
+    const auto n = (size_t) e.engine.frameSize;
+    const auto input = noise (5 * n, 14, 0.5f);
+    const size_t bypassStart = 3 * n + 11;
+    StereoSignal output (input.size());
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        if (i < bypassStart)
+            e.engine.processSample (input.left[i], input.right[i], &output.left[i], &output.right[i]);
+        else
+            e.engine.processBypassed (input.left[i], input.right[i], &output.left[i], &output.right[i]);
+    }
+
+    for (size_t i = bypassStart; i < input.size(); ++i)
+        ASSERT_TRUE (output.left[i] == input.left[i - n] && output.right[i] == input.right[i - n]) << i - bypassStart;
+}
+
 TEST_P (StereoEngineDelayAtRate, ProcessingResumesFromSilenceAfterABypass)
 {
     DefaultEngine e;

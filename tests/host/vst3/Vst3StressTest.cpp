@@ -201,9 +201,7 @@ TEST_F (Vst3StressTest, SixteenInstancesSideBySide)
         instance.reset();
 }
 
-// Disabled: under host automation it has produced samples outside ±1 (4692 of 114M in one run);
-// the cause (bypass path or the shaper at extreme settings) is still to be found.
-TEST_F (Vst3StressTest, DISABLED_ProcessingWhileAutomationAndStateCallsRun)
+TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
 {
     auto instance = createInstance (64);
     ASSERT_NE (instance, nullptr);
@@ -283,9 +281,9 @@ class Vst3LongRunTest : public Vst3StressTest
 {
 };
 
-// Disabled with the automation stress test above: the VST3 build under automation has put
-// samples outside ±1; to be found and fixed.
-TEST_F (Vst3LongRunTest, DISABLED_TenMinutesOfAutomatedAudioStayBoundedAndRecover)
+// The host's own Bypass parameter is automated too: switching it on right after loud widening
+// once replayed a frame of that widened signal, unclamped, instead of the untouched input.
+TEST_F (Vst3LongRunTest, TenMinutesOfAutomatedAudioStayBoundedAndRecover)
 {
     constexpr double sampleRate = 44100.0;
     constexpr int blockSize = 512;
