@@ -22,7 +22,9 @@ void KarveloAudioProcessorEditor::newOpenGLContextCreated()
     // two frames.
     mainPanel->layoutPending.store (true);
 
-    // EQUALISER BACKGROUND: equaliserPanel->releaseShaders(); equaliserPanel->createShaders();
+    // The equaliser background empties itself first, whatever an earlier context left.
+    equaliserPanel->releaseShaders();
+    equaliserPanel->createShaders();
 
     widthPanel->createShaders();
 }
@@ -54,7 +56,7 @@ void KarveloAudioProcessorEditor::renderOpenGL()
 
     mainPanel->renderDisplay();
 
-    // EQUALISER BACKGROUND: equaliserPanel->renderDisplay();
+    equaliserPanel->renderDisplay();
 
     widthPanel->renderDisplay();
 }
@@ -63,7 +65,7 @@ void KarveloAudioProcessorEditor::openGLContextClosing()
 {
     mainPanel->releaseShaders();
 
-    // EQUALISER BACKGROUND: equaliserPanel->releaseShaders();
+    equaliserPanel->releaseShaders();
 
     widthPanel->releaseShaders();
 }
