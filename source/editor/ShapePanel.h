@@ -4,7 +4,9 @@
 
 class KarveloAudioProcessor;
 
-// The small graph of the output shaper's curve shown by the Shape knob after it moves.
+// The small graph of the output shaper's curve, shown by the Shape knob for a moment after it
+// moves. The curve comes from the very function the engine shapes its output with, so the
+// graph cannot drift from what is heard.
 class ShapePanel : public juce::Component
 {
 public:
@@ -14,6 +16,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     KarveloAudioProcessor& processor;
+
+    // Rebuilt on every paint: the curve for the current shape value, stretched over the panel.
     juce::Path curvePath;
 
 private:
