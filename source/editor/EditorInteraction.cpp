@@ -1,35 +1,166 @@
 #include "KarveloAudioProcessorEditor.h"
 
+#include "MainPanel.h"
+#include "ShapePanel.h"
+
+#include <cmath>
+
 // The editor's answers to the user: the value label, the hover help and the menu with its
 // program files.
 
-void KarveloAudioProcessorEditor::sliderValueChanged (juce::Slider*)
+namespace
 {
+    constexpr int labelTicks = 100;     // six seconds of the 60 ms timer
+    constexpr int shapeGraphTicks = 30; // 1.8 seconds
+
+    const char* const algorithmNames[] = { "Karvelo", "Panning", "Karvelo 1", "Mono Split" };
+
+    bool isLinearSlider (const juce::String& name)
+    {
+        return name == ParameterIDs::gain || name == ParameterIDs::eqGain || name == ParameterIDs::stereoWidth;
+    }
+
+    juce::String twoDecimals (float value)
+    {
+        return juce::String (value, 2);
+    }
+} // namespace
+
+//==============================================================================
+void KarveloAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider == &parShape)
+    {
+        shapePanel->setVisible (true);
+        shapeCountdown = shapeGraphTicks;
+    }
+
+    showValue (*slider, (float) slider->getValue());
 }
 
-void KarveloAudioProcessorEditor::buttonClicked (juce::Button*)
+void KarveloAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    if (button == &parMenuBox)
+        showMenu();
+
+    if (button == &parInfo && mainPanel != nullptr)
+        mainPanel->infoPanel.setVisible (parInfo.getToggleState());
+
+    showValue (*button, button->getToggleState() ? 1.0f : 0.0f);
 }
 
-void KarveloAudioProcessorEditor::mouseEnter (const juce::MouseEvent&)
+void KarveloAudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
 {
+    auto* component = e.eventComponent;
+
+    if (component == nullptr || component->getName().isEmpty() || mainPanel == nullptr)
+        return;
+
+    const auto name = component->getName();
+
+    showParameterValue (*component);
+
+    auto& help = mainPanel->infoPanel;
+    help.setInfoText (name);
+
+    // A name without a help text has just hidden the panel; showing it again would bring back
+    // the help of whatever was hovered before, so it stays hidden.
+    if (ownerProcessor.getParameterPlain (ParameterIDs::info) > 0.0f && InfoPanel::helpTextFor (name).isNotEmpty())
+        help.setVisible (true);
 }
 
 void KarveloAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 {
+    valueLabel.setVisible (false);
+
+    if (mainPanel != nullptr)
+        mainPanel->infoPanel.setVisible (false);
 }
 
-void KarveloAudioProcessorEditor::showValue (juce::Component&, float)
+//==============================================================================
+void KarveloAudioProcessorEditor::showValue (juce::Component& control, float value)
 {
+    const auto name = control.getName();
+    const auto text = valueText (name, value);
+
+    if (text.isNotEmpty())
+    {
+        const auto offset = isLinearSlider (name) ? 13.0f : 24.0f;
+
+        valueLabel.setText (text, juce::dontSendNotification);
+
+        if (mainPanel != nullptr)
+            mainPanel->infoPanel.setInfoText (name);
+
+        const auto wide = text.length() >= 8;
+        valueLabel.setSize ((int) ((wide ? 160.0f : 80.0f) * scale), (int) (28.0f * scale));
+        valueLabel.setFont (juce::Font (20.0f * scale));
+
+        // Every control with a value text is a child of the editor, so this is its own bounds;
+        // the conversion only keeps the label right should one ever sit deeper.
+        const auto bounds = getLocalArea (&control, control.getLocalBounds());
+        valueLabel.setCentrePosition (bounds.getX() + bounds.getWidth() / 2, bounds.getY() - (int) (offset * scale));
+        valueLabel.setVisible (true);
+        labelCountdown = labelTicks;
+    }
+
+    valueLabel.repaint();
 }
 
-juce::String KarveloAudioProcessorEditor::valueText (const juce::String&, float)
+juce::String KarveloAudioProcessorEditor::valueText (const juce::String& name, float value)
 {
+    const auto working = KarveloAudioProcessor::scaledValue (name, value);
+
+    if (name == ParameterIDs::active || name == ParameterIDs::info)
+        return value >= 0.5f ? "on" : "off";
+
+    if (name == ParameterIDs::gain)
+    {
+        if (working == 1.0f)
+            return "0 dB";
+
+        if (working > 0.0f)
+            return twoDecimals (20.0f * std::log10 (working)) + "dB";
+
+        return "-inf.";
+    }
+
+    if (name == ParameterIDs::stereoWidth)
+        return twoDecimals (50.0f * working) + "%";
+
+    if (name == ParameterIDs::punch)
+        return twoDecimals (2.0f * value - 1.0f);
+
+    if (name == ParameterIDs::sizzle)
+        return twoDecimals (value);
+
+    if (name == ParameterIDs::shape)
+        return twoDecimals (working);
+
+    if (name == ParameterIDs::eqGain)
+        return twoDecimals (working) + "dB";
+
+    if (name == ParameterIDs::algorithm)
+    {
+        // Truncated like the engine's own choice; anything outside the four (a NaN included)
+        // has no name.
+        if (! (value > -1.0f && value < 4.0f))
+            return {};
+
+        return algorithmNames[(int) value];
+    }
+
     return {};
 }
 
-void KarveloAudioProcessorEditor::showParameterValue (juce::Component&)
+void KarveloAudioProcessorEditor::showParameterValue (juce::Component& control)
 {
+    auto value = 0.0f;
+
+    if (auto* raw = ownerProcessor.parameters.getRawParameterValue (control.getName()))
+        value = raw->load();
+
+    showValue (control, value);
 }
 
 //==============================================================================

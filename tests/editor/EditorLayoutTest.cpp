@@ -372,9 +372,15 @@ TEST (EditorWindow, TimerCountsDownTheLabelAndTheShaperGraph)
     auto& editor = holder.open();
     editor.stopTimer(); // ticked by hand below
 
-    // Both countdowns start at 1: the first tick hides, later ticks leave them at 0.
-    EXPECT_EQ (editor.labelCountdown, 1);
-    EXPECT_EQ (editor.shapeCountdown, 1);
+    // The attachments made during construction move the controls, and each move shows its
+    // value, restarting the label's countdown; the constructor's last layout pass hides the
+    // label again while the countdown runs on.
+    EXPECT_FALSE (editor.valueLabel.isVisible());
+    EXPECT_FALSE (editor.shapePanel->isVisible());
+
+    // A countdown at 1 hides at the first tick; later ticks leave it at 0.
+    editor.labelCountdown = 1;
+    editor.shapeCountdown = 1;
     editor.valueLabel.setVisible (true);
     editor.shapePanel->setVisible (true);
     editor.timerCallback();
