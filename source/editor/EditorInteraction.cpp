@@ -1,6 +1,7 @@
 #include "KarveloAudioProcessorEditor.h"
 
 #include "MainPanel.h"
+#include "ProgramFile.h"
 #include "ShapePanel.h"
 
 #include <cmath>
@@ -12,6 +13,13 @@ namespace
 {
     constexpr int labelTicks = 100;     // six seconds of the 60 ms timer
     constexpr int shapeGraphTicks = 30; // 1.8 seconds
+
+    constexpr int menuLoadProgram = 1;
+    constexpr int menuSaveProgram = 2;
+    constexpr int menuFirstDisplayType = 10;
+
+    const char* const displayTypeNames[] = { "Fractal Orange", "Fractal Blue", "Green Rings",
+                                             "Ghost Shell",    "Rainbow Spike", "1980s" };
 
     const char* const algorithmNames[] = { "Karvelo", "Panning", "Karvelo 1", "Mono Split" };
 
@@ -166,24 +174,108 @@ void KarveloAudioProcessorEditor::showParameterValue (juce::Component& control)
 //==============================================================================
 void KarveloAudioProcessorEditor::showMenu()
 {
+    imagingMenu.clear();
+    mainMenu.clear();
+
+    const auto imaging = (int) ownerProcessor.getParameterPlain (ParameterIDs::imaging);
+
+    for (int type = 0; type < (int) std::size (displayTypeNames); ++type)
+        imagingMenu.addItem (menuFirstDisplayType + type, displayTypeNames[type], true, imaging == type);
+
+    mainMenu.addItem (menuLoadProgram, "Load Program", true, false);
+    mainMenu.addItem (menuSaveProgram, "Save Program", true, false);
+    mainMenu.addSubMenu ("Imaging:", imagingMenu, true);
+
+    // The menu answers later; by then the host may have closed the window, and the callback
+    // then gets a null editor.
+    mainMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&parMenuBox),
+                            juce::ModalCallbackFunction::create (
+                                [editor = juce::Component::SafePointer<KarveloAudioProcessorEditor> (this)] (int result)
+                                { menuResult (result, editor.getComponent()); }));
 }
 
-void KarveloAudioProcessorEditor::menuResult (int, KarveloAudioProcessorEditor*)
+void KarveloAudioProcessorEditor::menuResult (int result, KarveloAudioProcessorEditor* editor)
 {
+    if (editor == nullptr)
+        return;
+
+    if (result == menuLoadProgram)
+    {
+        editor->loadProgram();
+    }
+    else if (result == menuSaveProgram)
+    {
+        editor->saveProgram();
+    }
+    else if (result >= menuFirstDisplayType)
+    {
+        const auto type = result - menuFirstDisplayType;
+        editor->setDisplayType (type);
+        editor->ownerProcessor.setParameterPlain (ParameterIDs::imaging, (float) type);
+    }
 }
 
+//==============================================================================
+// The chooser belongs to the editor, and the framework drops its callback when the chooser is
+// deleted, so the callbacks may hold the editor itself.
 void KarveloAudioProcessorEditor::loadProgram()
 {
+    fileChooser = std::make_unique<juce::FileChooser> ("Please select the file you want to LOAD...",
+                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                       "*.pgm",
+                                                       true,
+                                                       false);
+
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this] (const juce::FileChooser& chooser) { loadProgramFromFile (chooser); });
 }
 
 void KarveloAudioProcessorEditor::saveProgram()
 {
+    fileChooser = std::make_unique<juce::FileChooser> ("Please choose the file to SAVE...",
+                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                       "*.pgm",
+                                                       true,
+                                                       false);
+
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode,
+                              [this] (const juce::FileChooser& chooser) { saveProgramToFile (chooser); });
 }
 
-void KarveloAudioProcessorEditor::loadProgramFromFile (const juce::FileChooser&)
+void KarveloAudioProcessorEditor::loadProgramFromFile (const juce::FileChooser& chooser)
 {
+    loadProgramFrom (chooser.getResult());
 }
 
-void KarveloAudioProcessorEditor::saveProgramToFile (const juce::FileChooser&)
+void KarveloAudioProcessorEditor::saveProgramToFile (const juce::FileChooser& chooser)
 {
+    saveProgramTo (chooser.getResult());
+}
+
+void KarveloAudioProcessorEditor::loadProgramFrom (const juce::File& file)
+{
+    // A cancelled dialog returns no file. A file that cannot be read changes nothing, quietly:
+    // the settings in place are still good.
+    if (file.getFullPathName().isEmpty())
+        return;
+
+    ProgramFile::load (ownerProcessor, file);
+}
+
+void KarveloAudioProcessorEditor::saveProgramTo (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return;
+
+    if (ProgramFile::save (ownerProcessor, file))
+        return;
+
+    // A save that fails must not look like one that worked: the user would trust a file that is
+    // not there (or is still the old one).
+    const auto message = ProgramFile::saveFailureMessage (file);
+
+    if (saveFailureNotifier)
+        saveFailureNotifier (message);
+    else
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Program", message);
 }

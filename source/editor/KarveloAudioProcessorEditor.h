@@ -13,6 +13,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class MainPanel;
@@ -68,6 +69,14 @@ public:
     void saveProgram();
     void loadProgramFromFile (const juce::FileChooser& chooser);
     void saveProgramToFile (const juce::FileChooser& chooser);
+
+    // What the two chooser callbacks do with the file their dialog returned.
+    void loadProgramFrom (const juce::File& file);
+    void saveProgramTo (const juce::File& file);
+
+    // Tells the user that a program could not be saved. When empty, a message box opens; tests
+    // put their own here so that no dialog has to be answered.
+    std::function<void (const juce::String& message)> saveFailureNotifier;
 
     //==============================================================================
     // The display type (0..5) that a plain parImaging value (0..16) stands for.
