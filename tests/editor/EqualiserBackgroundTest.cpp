@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -84,11 +85,11 @@ namespace
             return panel.frameCount.load() >= target;
         }
 
-        // Draws the background once into a surface of our own and returns the middle row of the
-        // panel's viewport, left to right.
-        std::vector<juce::PixelARGB> renderPanelRow()
+        // Draws the background once into a surface of our own and returns the panel's viewport
+        // as OpenGL leaves it: rows from the bottom up, each left to right.
+        std::vector<juce::PixelARGB> renderPanel (juce::Rectangle<int>& viewport)
         {
-            std::vector<juce::PixelARGB> row;
+            std::vector<juce::PixelARGB> pixels;
             auto& context = editor->openGLContext;
             auto& panel = *editor->equaliserPanel;
 
@@ -97,7 +98,7 @@ namespace
                                            using namespace juce::gl;
                                            const auto scale = (float) context.getRenderingScale();
                                            const auto surface = surfaceViewport (editor->getWidth(), editor->getHeight(), scale);
-                                           const auto viewport = displayViewport (panel.getBounds(), editor->getHeight(), scale);
+                                           viewport = displayViewport (panel.getBounds(), editor->getHeight(), scale);
 
                                            juce::OpenGLFrameBuffer target;
 
@@ -110,13 +111,60 @@ namespace
                                            glClear (GL_COLOR_BUFFER_BIT);
                                            panel.renderDisplay();
 
-                                           row.resize ((size_t) viewport.getWidth());
-                                           target.readPixels (row.data(), { viewport.getX(), viewport.getCentreY(), viewport.getWidth(), 1 });
+                                           pixels.resize ((size_t) (viewport.getWidth() * viewport.getHeight()));
+                                           target.readPixels (pixels.data(), viewport);
                                            target.releaseAsRenderingTarget();
                                            target.release();
                                        },
                                        true);
-            return row;
+            return pixels;
+        }
+
+        // The middle row of the panel's viewport, left to right.
+        std::vector<juce::PixelARGB> renderPanelRow()
+        {
+            juce::Rectangle<int> viewport;
+            const auto pixels = renderPanel (viewport);
+
+            if (pixels.empty())
+                return {};
+
+            const auto first = pixels.begin() + (viewport.getHeight() / 2) * viewport.getWidth();
+            return { first, first + viewport.getWidth() };
+        }
+
+        // With an output folder set, keeps a picture of the panel as it shows on screen: the
+        // background, the curve editor's layer over it.
+        void savePanelPicture (const juce::String& fileName)
+        {
+            const auto folder = EditorTestSupport::outputFolder();
+
+            if (! folder.isDirectory())
+                return;
+
+            juce::Rectangle<int> viewport;
+            const auto pixels = renderPanel (viewport);
+            ASSERT_FALSE (pixels.empty());
+
+            juce::Image picture (juce::Image::RGB, viewport.getWidth(), viewport.getHeight(), true);
+
+            for (int y = 0; y < viewport.getHeight(); ++y)
+                for (int x = 0; x < viewport.getWidth(); ++x)
+                {
+                    // The window shows the colour as drawn; the alpha that the program writes
+                    // only stays in the surface.
+                    const auto pixel = pixels[(size_t) ((viewport.getHeight() - 1 - y) * viewport.getWidth() + x)];
+                    picture.setPixelAt (x, y, juce::Colour (pixel.getRed(), pixel.getGreen(), pixel.getBlue()));
+                }
+
+            auto& curve = *editor->equaliserPanel->equaliser;
+            {
+                juce::Graphics g (picture);
+                g.drawImage (curve.createComponentSnapshot (curve.getLocalBounds()), picture.getBounds().toFloat());
+            }
+
+            const auto file = folder.getChildFile (fileName);
+            EXPECT_TRUE (EditorTestSupport::writePng (picture, file)) << file.getFullPathName();
         }
 
         std::array<float, StereoEngine::displaySize> latestSpectrum() const
@@ -239,6 +287,7 @@ TEST_F (EqualiserBackground, ShowsTheLastCompletedSpectrumAcrossThePanel)
     }
 
     EXPECT_GT (peakColumns, 0);
+    savePanelPicture ("equaliser-1kHz.png");
 }
 
 TEST_F (EqualiserBackground, BandColourFollowsTheDisplayType)
