@@ -1,9 +1,7 @@
 #pragma once
 
-#include <atomic>
-
 // Counts heap allocations made by the calling thread while a scope is open. The counting
-// operator new lives in AllocationCounter.cpp; link that file into a suite to use it.
+// operator new lives in AudioThreadGuard.cpp; link that file into a suite to use it.
 class ScopedAllocationCounter
 {
 public:
@@ -13,5 +11,5 @@ public:
     int allocations() const noexcept;
 
 private:
-    int countAtStart;
+    long countAtStart;
 };

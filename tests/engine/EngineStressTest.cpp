@@ -4,6 +4,7 @@
 // complete and the processor's output stay in range.
 
 #include "EngineTestSupport.h"
+#include "GuardedProcessing.h"
 #include "processor/AtomicHandOff.h"
 #include "processor/KarveloAudioProcessor.h"
 
@@ -180,7 +181,7 @@ TEST (EngineStress, ProcessorUnderAutomationAndEditorChanges)
             for (int c = 0; c < 2; ++c)
                 buffer.copyFrom (c, 0, (c == 0 ? input.left : input.right).data() + (block * 256) % (48000 - 256), 256);
 
-            processor.processBlock (buffer, midi);
+            GuardedProcessing::processBlock (processor, buffer, midi);
 
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 256; ++i)

@@ -2,6 +2,7 @@
 // processed path gives the input back.
 
 #include "EngineTestSupport.h"
+#include "GuardedProcessing.h"
 #include "StereoEngineTestAccess.h"
 #include "processor/KarveloAudioProcessor.h"
 
@@ -231,7 +232,7 @@ TEST_P (ProcessorDelayAtRate, ProcessBlockWithIrregularBlocksGivesTheInputOneFra
         buffer.copyFrom (0, 0, input.left.data() + position, (int) length);
         buffer.copyFrom (1, 0, input.right.data() + position, (int) length);
 
-        processor.processBlock (buffer, midi);
+        GuardedProcessing::processBlock (processor, buffer, midi);
 
         std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + length, output.left.begin() + (long) position);
         std::copy (buffer.getReadPointer (1), buffer.getReadPointer (1) + length, output.right.begin() + (long) position);

@@ -1,7 +1,7 @@
-// The audio thread's calls allocate nothing: processing with frames, bypass, fade requests,
-// curve rebuilds (automation runs them on the audio thread) and the display copy.
+// The audio thread's calls allocate nothing and take no lock: processing with frames, bypass,
+// fade requests, curve rebuilds (automation runs them on the audio thread) and the display copy.
 
-#include "AllocationCounter.h"
+#include "AudioThreadGuard.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST (StereoEngineRealTime, ProcessingAndParameterChangesAllocateNothing)
         std::array<float, StereoEngine::displaySize> display {};
         float l, r;
 
-        ScopedAllocationCounter counter;
+        AudioThreadGuard guard;
 
         for (int round = 0; round < 8; ++round)
         {
@@ -38,6 +38,7 @@ TEST (StereoEngineRealTime, ProcessingAndParameterChangesAllocateNothing)
             e.engine.copyLatestDisplaySpectrum (display.data());
         }
 
-        EXPECT_EQ (counter.allocations(), 0) << rate;
+        EXPECT_EQ (guard.allocations(), 0) << rate;
+        EXPECT_EQ (guard.lockAcquisitions(), 0) << rate;
     }
 }

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "GuardedProcessing.h"
 #include "processor/KarveloAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ namespace
             buffer.clear();
             buffer.setSample (0, 0, value);
             buffer.setSample (1, 0, value);
-            processor->processBlock (buffer, midi);
+            GuardedProcessing::processBlock (*processor, buffer, midi);
             outLeft = buffer.getSample (0, latency);
             outRight = buffer.getSample (1, latency);
         }
@@ -144,7 +145,7 @@ TEST_F (ProcessorShell, DelaysBothChannelsByTheLatencyAtDefaults)
     {
         const int length = juce::jmin (block, total - position);
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, position, length);
-        processor->processBlock (view, midi);
+        GuardedProcessing::processBlock (*processor, view, midi);
         position += length;
 
         if (position == total)
@@ -184,7 +185,7 @@ TEST_F (ProcessorShell, MonoInputFeedsBothSides)
         buffer.setSample (1, i, -0.9f); // whatever the host left in the output channel
     }
 
-    processor->processBlock (buffer, midi);
+    GuardedProcessing::processBlock (*processor, buffer, midi);
 
     for (int i = 0; i < 100; ++i)
     {
@@ -209,8 +210,8 @@ TEST_F (ProcessorShell, OneOutputChannelIsLeftUntouched)
     for (int i = 0; i < 64; ++i)
         buffer.setSample (0, i, 3.0f);
 
-    processor->processBlock (buffer, midi);
-    processor->processBlockBypassed (buffer, midi);
+    GuardedProcessing::processBlock (*processor, buffer, midi);
+    GuardedProcessing::processBlockBypassed (*processor, buffer, midi);
 
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ (buffer.getSample (0, i), 3.0f);
@@ -258,7 +259,7 @@ TEST_F (ProcessorShell, ClipLevelStaysUpWhileNothingDecaysThePeaks)
     {
         quiet.clear();
         processor->clipLevel = 0.3f; // as if a display had lowered it meanwhile
-        processor->processBlock (quiet, midi);
+        GuardedProcessing::processBlock (*processor, quiet, midi);
         EXPECT_EQ (processor->clipLevel.load(), 1.0f);
     }
 
@@ -267,7 +268,7 @@ TEST_F (ProcessorShell, ClipLevelStaysUpWhileNothingDecaysThePeaks)
     processor->peakRight = 0.93f;
     processor->clipLevel = 0.9f;
     quiet.clear();
-    processor->processBlock (quiet, midi);
+    GuardedProcessing::processBlock (*processor, quiet, midi);
     EXPECT_EQ (processor->clipLevel.load(), 0.9f);
 }
 
@@ -280,7 +281,7 @@ TEST_F (ProcessorShell, EmptyBlockStillRunsTheClipTestAndMeters)
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
-    processor->processBlock (empty, midi);
+    GuardedProcessing::processBlock (*processor, empty, midi);
 
     EXPECT_EQ (processor->clipLevel.load(), 1.0f);
     EXPECT_EQ (processor->punchMeter.load(), processor->engine->punchLevel.load());
@@ -325,7 +326,7 @@ TEST_F (ProcessorShell, BypassDelaysExactlyWithoutClampOrHandOffs)
         buffer.setSample (1, i, -4.0f - (float) i);
     }
 
-    processor->processBlockBypassed (buffer, midi);
+    GuardedProcessing::processBlockBypassed (*processor, buffer, midi);
 
     for (int i = 0; i < 8; ++i)
     {
@@ -350,8 +351,8 @@ TEST_F (ProcessorShell, MidiPassesUntouched)
 
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();
-    processor->processBlock (buffer, midi);
-    processor->processBlockBypassed (buffer, midi);
+    GuardedProcessing::processBlock (*processor, buffer, midi);
+    GuardedProcessing::processBlockBypassed (*processor, buffer, midi);
 
     ASSERT_EQ (midi.getNumEvents(), original.getNumEvents());
 
@@ -381,8 +382,8 @@ TEST_F (ProcessorShell, ProcessingAllocatesNothing)
         auto* parameter = processor->getParameters()[block % 43];
         ScopedAllocationCounter counter;
         parameter->setValueNotifyingHost (random.nextFloat());
-        processor->processBlock (buffer, midi);
-        processor->processBlockBypassed (buffer, midi);
+        GuardedProcessing::processBlock (*processor, buffer, midi);
+        GuardedProcessing::processBlockBypassed (*processor, buffer, midi);
         allocations += counter.allocations();
     }
 
