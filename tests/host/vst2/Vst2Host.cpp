@@ -1,5 +1,10 @@
 #include "Vst2Host.h"
 
+#include "AudioThreadGuard.h"
+#include "SanitizerSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
@@ -40,7 +45,7 @@ Vst2Library::~Vst2Library()
 
 std::unique_ptr<Vst2Library> Vst2Library::open (const std::string& path, std::string& error)
 {
-    auto* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL | SanitizerSupport::keepLoaded);
 
     if (handle == nullptr)
     {
@@ -125,7 +130,14 @@ void Vst2Plugin::suspend()
 
 void Vst2Plugin::processReplacing (float** inputs, float** outputs, int numSamples)
 {
+    AudioThreadGuard guard;
     aeffect->processReplacing (aeffect, inputs, outputs, numSamples);
+
+    // The framework's client runs processBlock under the processor's callback lock, its only
+    // lock here: anything under it, or any allocation at all, is the plug-in's. Reported once
+    // per instance.
+    if ((guard.allocations() != 0 || guard.lockAcquisitionsUnderLastLock() != 0) && audioThreadFaults++ == 0)
+        ADD_FAILURE() << "processReplacing made " << guard.describe();
 }
 
 void Vst2Plugin::processStereo (const std::vector<float>& inLeft,
@@ -189,7 +201,7 @@ intptr_t Vst2Plugin::hostCallback (AEffect* effect, int opcode, int index, intpt
     return plugin->handleCallback (opcode, index, value, ptr, opt);
 }
 
-intptr_t Vst2Plugin::handleCallback (int opcode, int, intptr_t, void* ptr, float)
+intptr_t Vst2Plugin::handleCallback (int opcode, int index, intptr_t value, void* ptr, float)
 {
     switch (opcode)
     {
@@ -231,9 +243,17 @@ intptr_t Vst2Plugin::handleCallback (int opcode, int, intptr_t, void* ptr, float
             return 1;
 
         case audioMasterCanDo:
+            // The editor's size follows the plug-in: the window is resized when it asks.
+            return ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0 ? 1 : 0;
+
+        case audioMasterSizeWindow:
+            editorWidth = index;
+            editorHeight = (int) value;
+            ++sizeWindowCalls;
+            return 1;
+
         case audioMasterGetTime:
         case audioMasterProcessEvents:
-        case audioMasterSizeWindow:
         case audioMasterIdle:
         case audioMasterNeedIdle:
         case audioMasterGetAutomationState:

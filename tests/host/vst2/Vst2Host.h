@@ -51,6 +51,7 @@ public:
     void suspend();
     bool isResumed() const { return resumed; }
 
+    // Fails the running test if the call allocates or takes a lock of the plug-in's own.
     void processReplacing (float** inputs, float** outputs, int numSamples);
 
     // Whole stereo signals through processReplacing in blocks of `blockSize`.
@@ -69,6 +70,13 @@ public:
     std::atomic<int> automateCalls { 0 };
     std::atomic<int> ioChangedCalls { 0 };
     std::atomic<int> unknownOpcodeCalls { 0 };
+
+    // The editor size the plug-in last asked its window to take (audioMasterSizeWindow).
+    std::atomic<int> sizeWindowCalls { 0 };
+    std::atomic<int> editorWidth { 0 }, editorHeight { 0 };
+
+    // Processing calls that allocated or took a lock of the plug-in's own.
+    std::atomic<int> audioThreadFaults { 0 };
 
     double hostSampleRate() const { return sampleRate.load(); }
     int hostBlockSize() const { return blockSize.load(); }

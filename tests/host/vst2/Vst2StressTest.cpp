@@ -1,8 +1,11 @@
 #include "HostExpectations.h"
 #include "StressSupport.h"
 #include "Vst2TestFixture.h"
+#include "X11HostWindow.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using StressSupport::NoiseSource;
@@ -46,6 +49,27 @@ namespace
 
         for (int i = 0; i < (int) parameters.size(); ++i)
             plugin.setParameter (i, parameters[(size_t) i].defaultNormalised);
+    }
+
+    // The same state with another editor height: the text inside the framework's wrapper, with
+    // its uiHeight attribute replaced.
+    std::vector<char> withEditorHeight (const std::vector<char>& state, int height)
+    {
+        if (state.size() < 9)
+            return state;
+
+        uint32_t length = 0;
+        std::memcpy (&length, state.data() + 4, 4);
+        auto text = std::string (state.data() + 8, std::min<size_t> (length, state.size() - 8));
+        const auto attribute = text.find ("uiHeight=\"");
+
+        if (attribute == std::string::npos)
+            return state;
+
+        const auto valueStart = attribute + 10;
+        const auto valueEnd = text.find ('"', valueStart);
+        text.replace (valueStart, valueEnd - valueStart, std::to_string (height));
+        return StressSupport::wrapXmlText (text, (uint32_t) text.size());
     }
 
     // After the engine has had time to settle, its output is the input delayed by the latency.
@@ -213,6 +237,124 @@ TEST_F (Vst2StressTest, ProcessingWhileAutomationAndStateCallsRun)
     plugin->setChunk (valid.data(), valid.size());
     restoreDefaults (*plugin);
     expectDelayedIdentity (*plugin, 44100.0, 64, 31);
+}
+
+// The editor as a Linux host shows it: in a window of the host's, opened, resized (the plug-in
+// asks for its size when a state with another height arrives) and closed, over and over, while
+// the audio thread processes and another thread automates every parameter. The plug-in's OpenGL
+// displays draw on their own thread for as long as each editor is open.
+TEST_F (Vst2StressTest, EditorOpenedResizedAndClosedWhileProcessingAndAutomationRun)
+{
+    // The host's display connection comes first, as in a host that is already running.
+    if (! X11HostWindow::prepareDisplay())
+        GTEST_SKIP() << "no X display to open the editor on";
+
+    auto plugin = createPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (plugin->effect().flags & effFlagsHasEditor, 0);
+    plugin->resume (44100.0, 64);
+
+    const auto valid = plugin->getChunk();
+    const auto damaged = StressSupport::damagedStates (valid, 19);
+    const std::vector<std::vector<char>> heights { withEditorHeight (valid, 800), withEditorHeight (valid, 512),
+                                                   withEditorHeight (valid, 1100) };
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
+    OutputWatch watch;
+
+    std::thread audio ([&]
+    {
+        StereoBlock block (64, 21);
+
+        while (! stop.load())
+        {
+            block.process (*plugin, watch);
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        StressSupport::RandomAutomation random (HostExpectations::numParameters, 23);
+
+        while (! stop.load())
+        {
+            plugin->setParameter (random.nextIndex(), random.nextValue());
+            ++parameterChanges;
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    // The host's event loop: its own window's events, the plug-in's idle call and any size the
+    // plug-in asked for.
+    int resizes = 0;
+    const auto runEventLoop = [&] (X11HostWindow& window, int milliseconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+        while (std::chrono::steady_clock::now() < until)
+        {
+            window.handleEvents();
+            plugin->dispatch (effEditIdle);
+
+            if (plugin->sizeWindowCalls.load() != resizes)
+            {
+                resizes = plugin->sizeWindowCalls.load();
+                window.resize (plugin->editorWidth.load(), plugin->editorHeight.load());
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    };
+
+    constexpr int cycles = 5;
+    int opened = 0;
+
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        SCOPED_TRACE ("cycle " + std::to_string (cycle));
+
+        ERect* rect = nullptr;
+        plugin->dispatch (effEditGetRect, 0, 0, &rect);
+        ASSERT_NE (rect, nullptr);
+        const auto width = rect->right - rect->left, height = rect->bottom - rect->top;
+        EXPECT_GT (width, 100);
+        EXPECT_GT (height, 100);
+
+        auto window = X11HostWindow::open (std::max (width, 10), std::max (height, 10));
+        ASSERT_NE (window, nullptr);
+        opened += plugin->dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window->windowID())) != 0 ? 1 : 0;
+        runEventLoop (*window, 300);
+
+        for (const auto& state : heights)
+        {
+            plugin->setChunk (state.data(), state.size());
+            runEventLoop (*window, 80);
+        }
+
+        const auto& bad = damaged[(size_t) cycle % damaged.size()];
+        plugin->setChunk (bad.empty() ? nullptr : bad.data(), bad.size());
+        runEventLoop (*window, 30);
+
+        plugin->dispatch (effEditClose);
+        runEventLoop (*window, 30);
+    }
+
+    stop = true;
+    audio.join();
+    automation.join();
+
+    EXPECT_EQ (opened, cycles);
+    EXPECT_GT (plugin->sizeWindowCalls.load(), 0) << "the editor never asked for another size";
+    RecordProperty ("xErrors", X11HostWindow::errorsReported());
+    EXPECT_GE (blocksProcessed.load(), 1000);
+    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    plugin->setChunk (valid.data(), valid.size());
+    restoreDefaults (*plugin);
+    expectDelayedIdentity (*plugin, 44100.0, 64, 43);
 }
 
 //==============================================================================

@@ -1,13 +1,21 @@
 #include "Vst3Hosting.h"
 
+#include "AudioThreadGuard.h"
+#include "SanitizerSupport.h"
+
+#include <gtest/gtest.h>
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <atomic>
 #include <cstring>
 #include <dlfcn.h>
 
 namespace
 {
     std::unique_ptr<Vst3Hosting> instance;
+
+    // Faults are reported a few times at most: one is enough to fail, thousands bury the output.
+    std::atomic<int> audioThreadFaults { 0 };
 
     // The build passes the module file inside the bundle; hosts are given the bundle folder.
     juce::File bundleOf (const juce::File& moduleFile)
@@ -32,6 +40,11 @@ void Vst3Hosting::shutdown()
 Vst3Hosting::Vst3Hosting()
     : bundleFolder (bundleOf (juce::File (KARVELO_VST3_MODULE)))
 {
+    // The framework's hosting loads and unloads the module itself; a load of our own that is
+    // never undone keeps it mapped under the sanitizers (see SanitizerSupport).
+    if (SanitizerSupport::keepLoaded != 0)
+        dlopen (KARVELO_VST3_MODULE, RTLD_NOW | RTLD_LOCAL | SanitizerSupport::keepLoaded);
+
     formatManager.addFormat (new juce::VST3PluginFormat());
     auto* format = formatManager.getFormat (0);
 
@@ -74,6 +87,18 @@ int Vst3Hosting::prepareAndAwaitLatency (juce::AudioPluginInstance& plugin,
     return plugin.getLatencySamples();
 }
 
+void Vst3Hosting::processBlock (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    AudioThreadGuard guard;
+    plugin.processBlock (buffer, midi);
+
+    // Only what happened under the client's callback lock is processBlock's: the framework's
+    // hosting side grows its buffers on the first calls, and the client (in this framework
+    // version) copies a channel map and hands parameter changes out under locks of its own.
+    if ((guard.allocationsUnderLastLock() != 0 || guard.lockAcquisitionsUnderLastLock() != 0) && audioThreadFaults++ < 3)
+        ADD_FAILURE() << "processBlock through the VST3 client made " << guard.describe();
+}
+
 std::vector<std::vector<float>> Vst3Hosting::process (juce::AudioPluginInstance& plugin,
                                                       const std::vector<std::vector<float>>& input,
                                                       int blockSize)
@@ -94,7 +119,7 @@ std::vector<std::vector<float>> Vst3Hosting::process (juce::AudioPluginInstance&
         for (size_t ch = 0; ch < input.size(); ++ch)
             buffer.copyFrom ((int) ch, 0, input[ch].data() + start, n);
 
-        plugin.processBlock (buffer, midi);
+        processBlock (plugin, buffer, midi);
 
         for (int ch = 0; ch < numChannels; ++ch)
             std::memcpy (output[(size_t) ch].data() + start, buffer.getReadPointer (ch), sizeof (float) * (size_t) n);

@@ -37,6 +37,11 @@ public:
                                        int expectedLatency,
                                        int timeoutMs = 2000);
 
+    // One processing call as a host's audio thread makes it. Fails the running test if the
+    // plug-in's processBlock allocated or took a lock (see AudioThreadGuard for how it is told
+    // apart from the framework's own work around it).
+    static void processBlock (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
     // Runs whole signals through a prepared instance in blocks of `blockSize`; the buffer
     // has as many channels as given (at least the two outputs) and comes back per channel.
     static std::vector<std::vector<float>> process (juce::AudioPluginInstance& instance,

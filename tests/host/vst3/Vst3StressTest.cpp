@@ -1,11 +1,13 @@
 #include "HostExpectations.h"
 #include "StressSupport.h"
 #include "Vst3Hosting.h"
+#include "X11HostWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 using StressSupport::NoiseSource;
 using StressSupport::OutputWatch;
@@ -35,7 +37,7 @@ namespace
             const auto n = (size_t) buffer.getNumSamples();
             left.fill (buffer.getWritePointer (0), n);
             right.fill (buffer.getWritePointer (1), n);
-            instance.processBlock (buffer, midi);
+            Vst3Hosting::processBlock (instance, buffer, midi);
             watch.check (buffer.getReadPointer (0), n);
             watch.check (buffer.getReadPointer (1), n);
         }
@@ -272,6 +274,108 @@ TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
     instance->setStateInformation (valid.getData(), (int) valid.getSize());
     restoreDefaults (*instance);
     expectDelayedIdentity (*instance, 44100.0, 64, 31);
+}
+
+// The editor as a host shows it: opened in a window of its own, resized, given states and closed,
+// over and over, while the audio thread processes and another thread automates every parameter.
+// The plug-in's OpenGL displays draw on their own thread for as long as each window is open.
+TEST_F (Vst3StressTest, EditorOpenedResizedAndClosedWhileProcessingAndAutomationRun)
+{
+    // The host's display connection comes first, as in a host that is already running.
+    if (! X11HostWindow::prepareDisplay())
+        GTEST_SKIP() << "no X display to open the editor on";
+
+    auto instance = createInstance (64);
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+    ASSERT_EQ (Vst3Hosting::prepareAndAwaitLatency (*instance, 44100.0, 64, latencyFor (44100.0)), 2048);
+
+    juce::MemoryBlock valid;
+    instance->getStateInformation (valid);
+    const auto damaged = damagedHostStates (valid);
+    ASSERT_FALSE (damaged.empty()) << "the host state has no component part";
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
+    OutputWatch watch;
+
+    std::thread audio ([&]
+    {
+        StereoBlock block (64, 11);
+
+        while (! stop.load())
+        {
+            block.process (*instance, watch);
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        const auto& parameters = instance->getParameters();
+        StressSupport::RandomAutomation random (parameters.size(), 13);
+
+        while (! stop.load())
+        {
+            parameters[random.nextIndex()]->setValue (random.nextValue());
+            ++parameterChanges;
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    const auto runMessageLoop = [] (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    };
+
+    // Sizes a user might drag the window to; the plug-in's view keeps its own aspect ratio.
+    const std::pair<int, int> sizes[] = { { 700, 853 }, { 420, 512 }, { 1024, 1248 }, { 600, 600 } };
+    constexpr int cycles = 6;
+    int opened = 0;
+
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "cycle " << cycle;
+
+        editor->setTopLeftPosition (40 + 10 * cycle, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        runMessageLoop (300);
+
+        // Attached: the window has taken the size that the plug-in's view asked for.
+        EXPECT_GT (editor->getWidth(), 100) << "cycle " << cycle;
+        opened += editor->getWidth() > 100 ? 1 : 0;
+
+        for (const auto& [width, height] : sizes)
+        {
+            editor->setSize (width, height);
+            runMessageLoop (60);
+        }
+
+        // A state arriving while the window is open resizes it from the stored height.
+        instance->setStateInformation (damaged[(size_t) cycle % damaged.size()].getData(),
+                                       (int) damaged[(size_t) cycle % damaged.size()].getSize());
+        runMessageLoop (30);
+        instance->setStateInformation (valid.getData(), (int) valid.getSize());
+        runMessageLoop (100);
+
+        editor.reset();
+        runMessageLoop (30);
+    }
+
+    stop = true;
+    audio.join();
+    automation.join();
+
+    EXPECT_EQ (opened, cycles);
+    EXPECT_GE (blocksProcessed.load(), 1000);
+    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_TRUE (watch.clean()) << watch.describe();
+
+    instance->setStateInformation (valid.getData(), (int) valid.getSize());
+    restoreDefaults (*instance);
+    expectDelayedIdentity (*instance, 44100.0, 64, 37);
 }
 
 //==============================================================================

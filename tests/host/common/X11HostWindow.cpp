@@ -1,0 +1,100 @@
+#include "X11HostWindow.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <iterator>
+
+namespace
+{
+    std::atomic<int> errors { 0 };
+
+    int countError (Display*, XErrorEvent*)
+    {
+        ++errors;
+        return 0;
+    }
+
+    // One connection for the host's lifetime, as a host has. It also keeps the atoms that a
+    // desktop's window manager would have made (the plug-in's window code looks them up without
+    // creating them) alive: a bare X server forgets them once its last client has gone.
+    Display* hostDisplay()
+    {
+        static Display* const display = []
+        {
+            XInitThreads();
+            auto* d = XOpenDisplay (nullptr);
+
+            if (d != nullptr)
+            {
+                XSetErrorHandler (countError);
+
+                const char* names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING",
+                                        "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE",
+                                        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" };
+                Atom atoms[std::size (names)];
+                XInternAtoms (d, const_cast<char**> (names), (int) std::size (names), False, atoms);
+                XSync (d, False);
+            }
+
+            return d;
+        }();
+
+        return display;
+    }
+} // namespace
+
+bool X11HostWindow::prepareDisplay()
+{
+    return hostDisplay() != nullptr;
+}
+
+std::unique_ptr<X11HostWindow> X11HostWindow::open (int width, int height)
+{
+    auto* display = hostDisplay();
+
+    if (display == nullptr)
+        return nullptr;
+
+    const auto screen = DefaultScreen (display);
+    const auto window = XCreateSimpleWindow (display, RootWindow (display, screen), 40, 40,
+                                             (unsigned) width, (unsigned) height, 0,
+                                             BlackPixel (display, screen), BlackPixel (display, screen));
+    XSelectInput (display, window, StructureNotifyMask | ExposureMask);
+    XMapWindow (display, window);
+    XSync (display, False);
+    return std::unique_ptr<X11HostWindow> (new X11HostWindow (window));
+}
+
+X11HostWindow::X11HostWindow (unsigned long w)
+    : window (w)
+{
+}
+
+X11HostWindow::~X11HostWindow()
+{
+    XDestroyWindow (hostDisplay(), window);
+    XSync (hostDisplay(), False);
+}
+
+void X11HostWindow::resize (int width, int height)
+{
+    XResizeWindow (hostDisplay(), window, (unsigned) width, (unsigned) height);
+    XSync (hostDisplay(), False);
+}
+
+void X11HostWindow::handleEvents()
+{
+    auto* display = hostDisplay();
+
+    while (XPending (display) > 0)
+    {
+        XEvent event;
+        XNextEvent (display, &event);
+    }
+}
+
+int X11HostWindow::errorsReported()
+{
+    return errors.load();
+}

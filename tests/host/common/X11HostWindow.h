@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+// The window a VST2 host gives a plug-in's editor to live in on Linux: a plain top-level X11
+// window whose ID goes to effEditOpen. The plug-in reparents its own window into it.
+class X11HostWindow
+{
+public:
+    // Sets up the host's side of the X display as a running host has it, before any editor
+    // opens: its own connection for its lifetime, an error handler, and the atoms a desktop's
+    // window manager would have made. False when no X display can be opened.
+    static bool prepareDisplay();
+
+    // Null when no X display can be opened.
+    static std::unique_ptr<X11HostWindow> open (int width, int height);
+    ~X11HostWindow();
+
+    unsigned long windowID() const { return window; }
+
+    void resize (int width, int height);
+
+    // Reads and drops what the server sent the host's connection, as a host's event loop would.
+    void handleEvents();
+
+    // X protocol errors reported on any connection of the process: plug-in clients leave the
+    // error handler to the host, as the framework's client does, and a host ignores them.
+    static int errorsReported();
+
+private:
+    explicit X11HostWindow (unsigned long window);
+
+    unsigned long window = 0;
+};
