@@ -1,22 +1,57 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, builds everything with its tests and runs the whole suite.
+# Installs the build dependencies, builds everything with its tests and runs the whole suite, then
+# the stages that prove the deliverables in a real host's scanner and under the sanitizers.
+#   KARVELO_JOBS        parallel build and test jobs (default: the number of cores)
+#   KARVELO_BUILD_ROOT  where the build folders go (default: build/ in the repository)
+#   KARVELO_QUICK=1     the normal build, its tests and the scanner only
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/tests"
-jobs=$(nproc)
+build_root="${KARVELO_BUILD_ROOT:-$root/build}"
+build="$build_root/tests"
+jobs="${KARVELO_JOBS:-$(nproc)}"
+export KARVELO_JOBS="$jobs" KARVELO_BUILD_ROOT="$build_root"
+
+start=$SECONDS
+timings=()
+stage_start=$SECONDS
+stage_done() {
+    timings+=("$(printf '%-34s %4d s' "$1" $((SECONDS - stage_start)))")
+    stage_start=$SECONDS
+}
+report_timings() {
+    echo "== stage times (total $((SECONDS - start)) s, $jobs jobs)"
+    printf '   %s\n' "${timings[@]}"
+}
+trap report_timings EXIT
 
 bash "$root/tools/ci/setup.sh"
+stage_done "setup"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
+stage_done "build"
 
-# A virtual display with Mesa's software OpenGL for the editor tests.
+# A virtual display with Mesa's software OpenGL for the editor tests and the hosts' editor stress.
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null || true; report_timings' EXIT
 export DISPLAY="$display"
 export LIBGL_ALWAYS_SOFTWARE=1
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+stage_done "tests"
+
+bash "$root/tools/ci/scanner-smoke.sh" "$build"
+stage_done "scanner smoke test"
+
+if [ "${KARVELO_QUICK:-0}" = 1 ]; then
+    exit 0
+fi
+
+bash "$root/tools/ci/sanitizers.sh" address
+stage_done "ASan+UBSan build and whole suite"
+
+bash "$root/tools/ci/sanitizers.sh" thread
+stage_done "TSan build and stress tests"
