@@ -9,6 +9,11 @@ set -euo pipefail
 build=${1:?usage: scanner-smoke.sh BUILD_DIR}
 artefacts="$build/plugin/Karvelo_artefacts"
 
+if [ ! -d "$artefacts" ]; then
+    echo "scanner: no plug-ins built under $artefacts" >&2
+    exit 1
+fi
+
 # Only the scanners are wanted, not the desktop session the recommended packages bring.
 if ! dpkg-query -W -f='${Status}' ardour 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive
