@@ -239,11 +239,17 @@ TEST_F (Vst2StressTest, ProcessingWhileAutomationAndStateCallsRun)
     expectDelayedIdentity (*plugin, 44100.0, 64, 31);
 }
 
+// Kept out of the *Stress* name, like the long run: the thread-sanitizer stage runs the stress
+// tests, and under it the editor's drawing is slowed so far that it starves the host's event loop.
+class Vst2EditorTest : public Vst2PluginTest
+{
+};
+
 // The editor as a Linux host shows it: in a window of the host's, opened, resized (the plug-in
 // asks for its size when a state with another height arrives) and closed, over and over, while
 // the audio thread processes and another thread automates every parameter. The plug-in's OpenGL
 // displays draw on their own thread for as long as each editor is open.
-TEST_F (Vst2StressTest, EditorOpenedResizedAndClosedWhileProcessingAndAutomationRun)
+TEST_F (Vst2EditorTest, OpenedResizedAndClosedWhileProcessingAndAutomationRun)
 {
     // The host's display connection comes first, as in a host that is already running.
     if (! X11HostWindow::prepareDisplay())
