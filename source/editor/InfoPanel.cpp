@@ -130,7 +130,7 @@ InfoPanel::InfoPanel()
     : juce::TextEditor (juce::String()),
       infoFont (makeInfoFont())
 {
-    setMultiLine (true, true);
+    setMultiLine (true, false); // wraps once it has a width to wrap in: see updateWrapping
     setReadOnly (true);
     setFont (juce::Font (48.0f));
     setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff28282d));
@@ -163,17 +163,34 @@ void InfoPanel::updateFontHeight()
     infoFont.setHeight (juce::jmax (8.0f, 0.05f * (float) getHeight()));
 }
 
+void InfoPanel::updateWrapping()
+{
+    // Wrapped into a panel only a few pixels wide, every letter becomes a line of its own, and
+    // the text editor's layout then costs the square of the text's length on every change. An
+    // editor that is not laid out yet, or that a host squeezes, shows its lines unwrapped.
+    constexpr int narrowestWrappingWidth = 64;
+    setMultiLine (true, getWidth() >= narrowestWrappingWidth);
+}
+
 void InfoPanel::resized()
 {
     // The new height reaches the text with the next setInfoText.
     updateFontHeight();
+    updateWrapping();
     juce::TextEditor::resized();
 }
 
 void InfoPanel::setInfoText (const juce::String& name)
 {
     updateFontHeight();
-    applyFontToAllText (infoFont, true);
+
+    // Re-applying an unchanged font lays the whole text out again for nothing, and the value
+    // label calls this for every movement of a control, automation included.
+    if (infoFont.getHeight() != appliedFontHeight)
+    {
+        applyFontToAllText (infoFont, true);
+        appliedFontHeight = infoFont.getHeight();
+    }
 
     const auto text = helpTextFor (name);
 

@@ -32,6 +32,9 @@ public:
 
 private:
     void updateFontHeight();
+    void updateWrapping();
+
+    float appliedFontHeight = 0.0f;
 
     std::atomic<bool> shownForRenderer { false };
 

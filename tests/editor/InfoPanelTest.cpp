@@ -144,3 +144,20 @@ TEST_F (InfoPanelTest, UsesTheEmbeddedTypefaceAndItsOwnColours)
     EXPECT_EQ (typeface, panel.infoFont.getTypefacePtr());
     EXPECT_NE (panel.getFont().getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
 }
+
+// A host can squeeze the editor, and the value label sets the help text on every movement of a
+// control: wrapped into a few pixels, each letter of a long text became a line of its own and
+// every change laid out thousands of lines. A squeezed panel keeps the text's own lines; given
+// its width back, it wraps again.
+TEST_F (InfoPanelTest, ASqueezedPanelKeepsTheTextsOwnLines)
+{
+    panel.setBounds (16, 16, 4, 608);
+    panel.setInfoText ("parStereoWidth");
+
+    const auto lineHeight = panel.infoFont.getHeight();
+    const auto ownLines = juce::StringArray::fromLines (panel.getText()).size();
+    EXPECT_LE (panel.getTextHeight(), (int) std::ceil ((float) (ownLines + 1) * lineHeight));
+
+    panel.setBounds (16, 16, 300, 608);
+    EXPECT_GT (panel.getTextHeight(), (int) ((float) (ownLines + 2) * lineHeight)) << "wrapped again at a real width";
+}
