@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace StressSupport
@@ -97,6 +99,57 @@ namespace StressSupport
     private:
         int numParameters;
         std::mt19937 generator;
+    };
+
+    // The two busy threads of a host under load: one processes block after block, the other
+    // moves a random parameter to a random value, then pauses; both run until `stop`.
+    class AudioAndAutomation
+    {
+    public:
+        template <typename ProcessBlock, typename SetParameter>
+        AudioAndAutomation (ProcessBlock processBlock, SetParameter setParameter, int numParameters, uint32_t seed,
+                            std::chrono::microseconds pause)
+        {
+            audio = std::thread ([this, processBlock]() mutable
+            {
+                while (! stopped.load())
+                {
+                    processBlock();
+                    ++blocks;
+                }
+            });
+
+            automation = std::thread ([this, setParameter, numParameters, seed, pause]() mutable
+            {
+                RandomAutomation random (numParameters, seed);
+
+                while (! stopped.load())
+                {
+                    setParameter (random.nextIndex(), random.nextValue());
+                    ++changes;
+                    std::this_thread::sleep_for (pause);
+                }
+            });
+        }
+
+        ~AudioAndAutomation() { stop(); }
+
+        void stop()
+        {
+            stopped = true;
+
+            for (auto* thread : { &audio, &automation })
+                if (thread->joinable())
+                    thread->join();
+        }
+
+        int blocksProcessed() const { return blocks.load(); }
+        int parameterChanges() const { return changes.load(); }
+
+    private:
+        std::atomic<bool> stopped { false };
+        std::atomic<int> blocks { 0 }, changes { 0 };
+        std::thread audio, automation;
     };
 
     inline std::vector<char> randomBytes (size_t size, std::mt19937& generator)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using StressSupport::NoiseSource;
@@ -42,6 +43,18 @@ namespace
         NoiseSource left, right;
         std::vector<std::vector<float>> inputs, outputs;
     };
+
+    // The host's audio thread: 64-sample blocks of noise, each output checked.
+    auto processInBlocks (Vst2Plugin& plugin, uint32_t seed, OutputWatch& watch)
+    {
+        return [&plugin, &watch, block = std::make_shared<StereoBlock> (64, seed)] { block->process (plugin, watch); };
+    }
+
+    // Host automation: setParameter from the automation thread, as a host's lane plays back.
+    auto automate (Vst2Plugin& plugin)
+    {
+        return [&plugin] (int index, float value) { plugin.setParameter (index, value); };
+    }
 
     void restoreDefaults (Vst2Plugin& plugin)
     {
@@ -173,31 +186,10 @@ TEST_F (Vst2StressTest, ProcessingWhileAutomationAndStateCallsRun)
     const auto damaged = StressSupport::damagedStates (valid, 7);
 
     std::atomic<bool> stop { false };
-    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 }, stateCycles { 0 };
+    std::atomic<int> stateCycles { 0 };
     OutputWatch watch;
-
-    std::thread audio ([&]
-    {
-        StereoBlock block (64, 1);
-
-        while (! stop.load())
-        {
-            block.process (*plugin, watch);
-            ++blocksProcessed;
-        }
-    });
-
-    std::thread automation ([&]
-    {
-        StressSupport::RandomAutomation random (HostExpectations::numParameters, 3);
-
-        while (! stop.load())
-        {
-            plugin->setParameter (random.nextIndex(), random.nextValue());
-            ++parameterChanges;
-            std::this_thread::sleep_for (std::chrono::microseconds (50));
-        }
-    });
+    StressSupport::AudioAndAutomation load (processInBlocks (*plugin, 1, watch), automate (*plugin),
+                                            HostExpectations::numParameters, 3, std::chrono::microseconds (50));
 
     std::thread state ([&]
     {
@@ -220,17 +212,16 @@ TEST_F (Vst2StressTest, ProcessingWhileAutomationAndStateCallsRun)
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
 
     while (elapsed() < std::chrono::seconds (2)
-           || ((blocksProcessed < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60)))
+           || ((load.blocksProcessed() < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60)))
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
     stop = true;
-    audio.join();
-    automation.join();
+    load.stop();
     state.join();
 
-    EXPECT_GE (blocksProcessed.load(), 2000);
+    EXPECT_GE (load.blocksProcessed(), 2000);
     EXPECT_GE (stateCycles.load(), 3 * (int) damaged.size());
-    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_GT (load.parameterChanges(), 0);
     EXPECT_TRUE (watch.clean()) << watch.describe();
 
     // Nothing of the storm is left behind once the settings are back at their defaults.
@@ -265,32 +256,9 @@ TEST_F (Vst2EditorTest, OpenedResizedAndClosedWhileProcessingAndAutomationRun)
     const std::vector<std::vector<char>> heights { withEditorHeight (valid, 800), withEditorHeight (valid, 512),
                                                    withEditorHeight (valid, 1100) };
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
     OutputWatch watch;
-
-    std::thread audio ([&]
-    {
-        StereoBlock block (64, 21);
-
-        while (! stop.load())
-        {
-            block.process (*plugin, watch);
-            ++blocksProcessed;
-        }
-    });
-
-    std::thread automation ([&]
-    {
-        StressSupport::RandomAutomation random (HostExpectations::numParameters, 23);
-
-        while (! stop.load())
-        {
-            plugin->setParameter (random.nextIndex(), random.nextValue());
-            ++parameterChanges;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+    StressSupport::AudioAndAutomation load (processInBlocks (*plugin, 21, watch), automate (*plugin),
+                                            HostExpectations::numParameters, 23, std::chrono::microseconds (200));
 
     // The host's event loop: its own window's events, the plug-in's idle call and any size the
     // plug-in asked for.
@@ -347,15 +315,13 @@ TEST_F (Vst2EditorTest, OpenedResizedAndClosedWhileProcessingAndAutomationRun)
         runEventLoop (*window, 30);
     }
 
-    stop = true;
-    audio.join();
-    automation.join();
+    load.stop();
 
     EXPECT_EQ (opened, cycles);
     EXPECT_GT (plugin->sizeWindowCalls.load(), 0) << "the editor never asked for another size";
     RecordProperty ("xErrors", X11HostWindow::errorsReported());
-    EXPECT_GE (blocksProcessed.load(), 1000);
-    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_GE (load.blocksProcessed(), 1000);
+    EXPECT_GT (load.parameterChanges(), 0);
     EXPECT_TRUE (watch.clean()) << watch.describe();
 
     plugin->setChunk (valid.data(), valid.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -47,6 +48,18 @@ namespace
         juce::MidiBuffer midi;
         NoiseSource left, right;
     };
+
+    // The host's audio thread: 64-sample blocks of noise, each output checked.
+    auto processInBlocks (juce::AudioPluginInstance& instance, uint32_t seed, OutputWatch& watch)
+    {
+        return [&instance, &watch, block = std::make_shared<StereoBlock> (64, seed)] { block->process (instance, watch); };
+    }
+
+    // Host automation: a parameter set from the automation thread, as a host's lane plays back.
+    auto automate (juce::AudioPluginInstance& instance)
+    {
+        return [&instance] (int index, float value) { instance.getParameters()[index]->setValue (value); };
+    }
 
     void restoreDefaults (juce::AudioPluginInstance& instance)
     {
@@ -214,34 +227,10 @@ TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
     const auto damaged = damagedHostStates (valid);
     ASSERT_FALSE (damaged.empty()) << "the host state has no component part";
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
     int stateCycles = 0;
     OutputWatch watch;
-
-    std::thread audio ([&]
-    {
-        StereoBlock block (64, 1);
-
-        while (! stop.load())
-        {
-            block.process (*instance, watch);
-            ++blocksProcessed;
-        }
-    });
-
-    std::thread automation ([&]
-    {
-        const auto& parameters = instance->getParameters();
-        StressSupport::RandomAutomation random (parameters.size(), 3);
-
-        while (! stop.load())
-        {
-            parameters[random.nextIndex()]->setValue (random.nextValue());
-            ++parameterChanges;
-            std::this_thread::sleep_for (std::chrono::microseconds (50));
-        }
-    });
+    StressSupport::AudioAndAutomation load (processInBlocks (*instance, 1, watch), automate (*instance),
+                                            instance->getParameters().size(), 3, std::chrono::microseconds (50));
 
     // VST3 wants state calls on the message thread, which is this one; between them the
     // message loop runs, as it does in a host.
@@ -249,7 +238,7 @@ TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
 
     for (size_t k = 0; elapsed() < std::chrono::seconds (2)
-                       || ((blocksProcessed < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60));
+                       || ((load.blocksProcessed() < 2000 || stateCycles < 3 * (int) damaged.size()) && elapsed() < std::chrono::seconds (60));
          ++k)
     {
         juce::MemoryBlock current;
@@ -261,13 +250,11 @@ TEST_F (Vst3StressTest, ProcessingWhileAutomationAndStateCallsRun)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
-    stop = true;
-    audio.join();
-    automation.join();
+    load.stop();
 
-    EXPECT_GE (blocksProcessed.load(), 2000);
+    EXPECT_GE (load.blocksProcessed(), 2000);
     EXPECT_GE (stateCycles, 3 * (int) damaged.size());
-    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_GT (load.parameterChanges(), 0);
     EXPECT_TRUE (watch.clean()) << watch.describe();
 
     // Nothing of the storm is left behind once the settings are back at their defaults.
@@ -307,33 +294,9 @@ TEST_F (Vst3EditorTest, DISABLED_OpenedResizedAndClosedWhileProcessingAndAutomat
     const auto damaged = damagedHostStates (valid);
     ASSERT_FALSE (damaged.empty()) << "the host state has no component part";
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocksProcessed { 0 }, parameterChanges { 0 };
     OutputWatch watch;
-
-    std::thread audio ([&]
-    {
-        StereoBlock block (64, 11);
-
-        while (! stop.load())
-        {
-            block.process (*instance, watch);
-            ++blocksProcessed;
-        }
-    });
-
-    std::thread automation ([&]
-    {
-        const auto& parameters = instance->getParameters();
-        StressSupport::RandomAutomation random (parameters.size(), 13);
-
-        while (! stop.load())
-        {
-            parameters[random.nextIndex()]->setValue (random.nextValue());
-            ++parameterChanges;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+    StressSupport::AudioAndAutomation load (processInBlocks (*instance, 11, watch), automate (*instance),
+                                            instance->getParameters().size(), 13, std::chrono::microseconds (200));
 
     const auto runMessageLoop = [] (int milliseconds)
     {
@@ -376,13 +339,11 @@ TEST_F (Vst3EditorTest, DISABLED_OpenedResizedAndClosedWhileProcessingAndAutomat
         runMessageLoop (30);
     }
 
-    stop = true;
-    audio.join();
-    automation.join();
+    load.stop();
 
     EXPECT_EQ (opened, cycles);
-    EXPECT_GE (blocksProcessed.load(), 1000);
-    EXPECT_GT (parameterChanges.load(), 0);
+    EXPECT_GE (load.blocksProcessed(), 1000);
+    EXPECT_GT (load.parameterChanges(), 0);
     EXPECT_TRUE (watch.clean()) << watch.describe();
 
     instance->setStateInformation (valid.getData(), (int) valid.getSize());
