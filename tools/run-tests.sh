@@ -55,3 +55,6 @@ stage_done "ASan+UBSan build and whole suite"
 
 bash "$root/tools/ci/sanitizers.sh" thread
 stage_done "TSan build and stress tests"
+
+KARVELO_FUZZ_SECONDS="${KARVELO_FUZZ_SECONDS:-60}" bash "$root/tools/ci/fuzz.sh"
+stage_done "state fuzzer build and run"

@@ -4,18 +4,23 @@
 # time from the seed corpus in tests/fuzz/corpus. Any crash, sanitizer report, timeout or broken
 # invariant fails the script; the input that caused it is left in build/fuzz/.
 #   KARVELO_FUZZ_SECONDS  how long to fuzz (default 60)
+#   KARVELO_JOBS          parallel build jobs (default: the number of cores)
+#   KARVELO_BUILD_ROOT    where the build folder goes (default: build/ in the repository)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build/fuzz"
+build="${KARVELO_BUILD_ROOT:-$root/build}/fuzz"
 seconds="${KARVELO_FUZZ_SECONDS:-60}"
-jobs=$(nproc)
+jobs="${KARVELO_JOBS:-$(nproc)}"
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 # Only the fuzz target and the shared code it links are built: no tests, plug-ins or benchmarks.
+# -O1 with line tables only, as in the sanitizer stage: the framework's modules compile several
+# times faster, and a finding still names file and line.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DKARVELO_FUZZ=ON -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF -DKARVELO_BUILD_VST2=OFF
 cmake --build "$build" -j "$jobs" --target karvelo_state_fuzzer

@@ -3,8 +3,9 @@
 #   sanitizers.sh address  the whole test suite under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                          run through ctest (the host-level tests load the deliverables of the
 #                          same build, so the plug-ins are checked as well as the host code);
-#   sanitizers.sh thread   the engine and processor test executables and the VST2 host tests under
-#                          ThreadSanitizer, running the thread-stress tests (names containing "Stress");
+#   sanitizers.sh thread   the engine, processor and editor test executables and the VST2 host tests
+#                          under ThreadSanitizer, running the thread-stress tests (names containing
+#                          "Stress"; in the editor, host automation while the equaliser paints);
 #   sanitizers.sh          both, one after the other.
 # Any sanitizer report ends the test process with a failure, which fails this script.
 #   KARVELO_JOBS        parallel build and test jobs (default: the number of cores)
@@ -65,7 +66,7 @@ thread() {
     configure "$build" "thread"
 
     local targets=()
-    for target in karvelo_engine_tests karvelo_processor_tests karvelo_host_vst2_tests; do
+    for target in karvelo_engine_tests karvelo_processor_tests karvelo_editor_tests karvelo_host_vst2_tests; do
         if cmake --build "$build" --target help | grep -q "^$target:"; then
             targets+=("$target")
         fi
