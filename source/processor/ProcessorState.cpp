@@ -41,11 +41,9 @@ void KarveloAudioProcessor::readStateXml (const juce::XmlElement& element)
     }
 
     // An absent attribute reads as NaN, which leaves the parameter where it is.
-    constexpr auto absent = std::numeric_limits<double>::quiet_NaN();
-
     for (auto* parameter : getParameters())
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            StateDocument::restoreValue (*parameter, element.getDoubleAttribute (withID->getParameterID(), absent));
+            StateDocument::restoreValue (*parameter, StateDocument::numberAttribute (element, withID->getParameterID()));
 
     stateLoaded.store (true, std::memory_order_release);
 }

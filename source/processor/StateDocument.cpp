@@ -104,6 +104,43 @@ int StateDocument::leadingInt (const juce::String& text)
     return (int) value;
 }
 
+double StateDocument::numberAttribute (const juce::XmlElement& element, const juce::String& name)
+{
+    constexpr auto nothingStored = std::numeric_limits<double>::quiet_NaN();
+
+    if (! element.hasAttribute (name))
+        return nothingStored;
+
+    const auto text = element.getStringAttribute (name);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        while (*p == '0')
+            ++p;
+
+        constexpr int longestExponent = 6;
+        int digits = 0;
+
+        while (p.isDigit())
+        {
+            ++p;
+
+            if (++digits > longestExponent)
+                return nothingStored;
+        }
+    }
+
+    return text.getDoubleValue();
+}
+
 void StateDocument::restoreValue (juce::AudioProcessorParameter& parameter, double storedValue)
 {
     const auto normalised = std::isfinite (storedValue) ? (float) juce::jlimit (0.0, 1.0, storedValue)

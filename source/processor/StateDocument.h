@@ -31,6 +31,11 @@ public:
     // it begins with none; numbers beyond the int range saturate instead of wrapping.
     static int leadingInt (const juce::String& text);
 
+    // The number in an attribute, or NaN when it is absent or its exponent has more than six
+    // digits (leading zeros aside). Such a number is 0 or infinite, and the framework's reader
+    // would overflow an int adding up its digits.
+    static double numberAttribute (const juce::XmlElement& element, const juce::String& name);
+
     // Sets a parameter from a stored normalised value, telling the host and the parameter's
     // listeners. A value that is not finite stands for nothing stored: the parameter is set to
     // the value it already has. Finite values are limited to 0..1 before they are narrowed to

@@ -219,6 +219,9 @@ TEST_F (State, ValuesThatAreNotNumbersKeepTheParameterAndOthersAreLimited)
     } cases[] = {
         { "nan", true, 0 }, { "NaN", true, 0 }, { "-nan", true, 0 }, { "inf", true, 0 }, { "-inf", true, 0 },
         { "1e400", true, 0 }, // beyond double: reads as infinity
+        // Exponents too long for the framework's number reader, which would overflow an int
+        // adding up their digits: they stand for 0 or infinity, and are taken as nothing stored.
+        { "0.E1672985337991", true, 0 }, { "5e-99999999999", true, 0 }, { "1E+0000000000000000007", false, 1.0f },
         { "1e30", false, 1.0f }, { "-1e30", false, 0.0f }, { "7", false, 1.0f }, { "-0.5", false, 0.0f },
         { "0.25", false, 0.25f }, { "0.25abc", false, 0.25f }, { "", false, 0.0f }, { "abc", false, 0.0f },
     };
