@@ -272,13 +272,7 @@ class Vst3EditorTest : public Vst3StressTest
 // The editor as a host shows it: opened in a window of its own, resized, given states and closed,
 // over and over, while the audio thread processes and another thread automates every parameter.
 // The plug-in's OpenGL displays draw on their own thread for as long as each window is open.
-// Disabled: the framework's embedding component on the host side (JUCE 7.0.5, XEmbedComponent)
-// answers a resize of the plug-in's window with a deferred call on itself that can run after the
-// window is deleted; AddressSanitizer caught that use after free here once in several runs. The
-// VST2 editor test covers the same ground through our own host. Closing the window off the
-// screen first instead made the plug-in's help panel loop forever in the framework's text layout
-// (InfoPanel::setInfoText under automation at zero width), which is for the editor to settle.
-TEST_F (Vst3EditorTest, DISABLED_OpenedResizedAndClosedWhileProcessingAndAutomationRun)
+TEST_F (Vst3EditorTest, OpenedResizedAndClosedWhileProcessingAndAutomationRun)
 {
     // The host's display connection comes first, as in a host that is already running.
     if (! X11HostWindow::prepareDisplay())
@@ -335,6 +329,10 @@ TEST_F (Vst3EditorTest, DISABLED_OpenedResizedAndClosedWhileProcessingAndAutomat
         instance->setStateInformation (valid.getData(), (int) valid.getSize());
         runMessageLoop (100);
 
+        // Off the screen first, as a host hides a window before it destroys it: the framework's
+        // embedding component then has no deferred resize left to run on a deleted window.
+        editor->removeFromDesktop();
+        runMessageLoop (30);
         editor.reset();
         runMessageLoop (30);
     }
