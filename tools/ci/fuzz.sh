@@ -3,7 +3,8 @@
 # instrumented with the address and undefined-behaviour sanitizers, and runs it for a bounded
 # time from the seed corpus in tests/fuzz/corpus. Any crash, sanitizer report, timeout or broken
 # invariant fails the script; the input that caused it is left in build/fuzz/.
-#   KARVELO_FUZZ_SECONDS  how long to fuzz (default 60)
+#   KARVELO_FUZZ_RUNS     how many inputs to try (default 20000)
+#   KARVELO_FUZZ_SECONDS  the most time the run may take (default 60)
 #   KARVELO_JOBS          parallel build jobs (default: the number of cores)
 #   KARVELO_BUILD_ROOT    where the build folder goes (default: build/ in the repository)
 set -euo pipefail
@@ -11,6 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="${KARVELO_BUILD_ROOT:-$root/build}/fuzz"
 seconds="${KARVELO_FUZZ_SECONDS:-60}"
+runs="${KARVELO_FUZZ_RUNS:-20000}"
 jobs="${KARVELO_JOBS:-$(nproc)}"
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -31,7 +33,9 @@ rm -rf "$corpus"
 mkdir -p "$corpus"
 cp "$root"/tests/fuzz/corpus/* "$corpus"/
 
-echo "Fuzzing setStateInformation for ${seconds} s"
+# A fixed seed and a fixed number of inputs make a run repeatable: a finding in CI is found again
+# by the same command here. The time limit only caps a slow machine.
+echo "Fuzzing setStateInformation: ${runs} inputs, at most ${seconds} s"
 "$build/tests/fuzz/karvelo_state_fuzzer" "$corpus" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+    -seed=1 -runs="$runs" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$build/" -print_final_stats=1
