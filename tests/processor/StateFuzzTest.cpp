@@ -14,16 +14,6 @@ namespace
 {
     constexpr int legacySize = 2724;
 
-    juce::MemoryBlock wrap (const juce::String& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
     juce::String textOf (const juce::MemoryBlock& block)
     {
         if (block.getSize() <= 9)

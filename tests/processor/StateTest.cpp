@@ -491,16 +491,6 @@ TEST_F (State, WrapperIsReadNoFurtherThanTheEndOfTheBlock)
 
 TEST_F (State, DeepOrSelfReferringDocumentsAreRefusedWithoutRecursion)
 {
-    auto wrap = [] (const juce::String& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    };
-
     const auto element = "<KARVELO_3.0.0 uiHeight=\"600\" parGain=\"0.1\"";
     juce::MemoryOutputStream deep;
     deep << element << ">";

@@ -38,6 +38,18 @@ namespace StateTestSupport
         return block;
     }
 
+    // Text in the framework's binary wrapper, as a host hands it back: magic, length, UTF-8
+    // text, zero byte. Written out by hand so that tests can wrap text the writer never makes.
+    inline juce::MemoryBlock wrap (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
     inline void setState (KarveloAudioProcessor& processor, const juce::MemoryBlock& block)
     {
         processor.setStateInformation (block.getData(), (int) block.getSize());
