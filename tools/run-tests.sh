@@ -32,13 +32,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 stage_done "build"
 
-# A virtual display with Mesa's software OpenGL for the editor tests and the hosts' editor stress.
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; report_timings' EXIT
-export DISPLAY="$display"
-export LIBGL_ALWAYS_SOFTWARE=1
+# A display of its own for the editor tests and the hosts' editor stress, never the caller's.
+unset DISPLAY
+source "$root/tools/ci/virtual-display.sh"
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; report_timings' EXIT
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 stage_done "tests"

@@ -22,15 +22,8 @@ fi
 
 bash "$root/tools/ci/setup.sh"
 
-# The editor tests draw through Mesa's software OpenGL on a virtual display.
-if [ -z "${DISPLAY:-}" ]; then
-    display=":$((190 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null || true' EXIT
-    export DISPLAY="$display"
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+source "$root/tools/ci/virtual-display.sh"
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT
 
 stage_start=$SECONDS
 elapsed() { echo "$((SECONDS - stage_start)) s"; }
