@@ -47,23 +47,18 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
     allocate (sizzleWeights, maxBins);
     allocate (shapedMagnitudes, maxBins);
     steadyFrames.assign ((size_t) maxBins, 0);
-
-    for (auto& set : curveSets)
-    {
-        allocate (set.eqCurve, maxBins);
-        allocate (set.warpTable, maxBins);
-        allocate (set.binGains, maxBins);
-    }
+    allocate (eqCurve, maxBins);
+    allocate (warpTable, maxBins);
+    allocate (binGains, maxBins);
 
     for (auto& spectrum : displaySpectra)
         for (auto& value : spectrum)
             value.store (0.0f, relaxed);
 
     // 44410 Hz, not 44100: the engine can process at once, with a frame of 2048 samples. The
-    // owner's rebuild cannot reach this engine yet, so the first curve (all zero, with a warp
-    // table for this rate) is built here; the owner's first parameter push replaces it.
+    // owner's rebuild cannot reach this engine yet, so the curve stays all zero (with a warp
+    // table for this rate) until the owner hands it its points.
     prepare (44410.0f);
-    setEQCurve (nullptr, 0);
 }
 
 StereoEngine::~StereoEngine() = default;
@@ -114,7 +109,8 @@ void StereoEngine::prepare (float newSampleRate)
     computeWindow (analysisWindow.data(), frameSize);
     buildDisplayPoints();
 
-    storeCurveGeometry (numBins, binWidth);
+    refitEQCurve (previousBins);
+    eqCurveStale.store (false, relaxed);
     owner.rebuildEQ();
 
     clearBuffers();
@@ -204,6 +200,18 @@ void StereoEngine::applyActiveRequest() noexcept
         rampStep = activeLevel >= 1.0f ? 0.0f : fadeStep;
     else if (request == 0)
         rampStep = activeLevel <= 0.0f ? 0.0f : -fadeStep;
+}
+
+void StereoEngine::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        processSample (inLeft[i], inRight[i], outLeft + i, outRight + i);
+}
+
+void StereoEngine::processBypassed (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        processBypassed (inLeft[i], inRight[i], outLeft + i, outRight + i);
 }
 
 void StereoEngine::processSample (float left, float right, float* outLeft, float* outRight) noexcept
@@ -307,6 +315,8 @@ void StereoEngine::processBypassed (float left, float right, float* outLeft, flo
 //==============================================================================
 void StereoEngine::runFrame (int newestPosition) noexcept
 {
+    rebuildStaleEQCurve();
+
     // The frame holds the N samples stored before the newest one.
     const int start = (newestPosition - frameSize) & inputMask;
     const float* window = analysisWindow.data();
@@ -329,7 +339,6 @@ void StereoEngine::runFrame (int newestPosition) noexcept
     applyWidth (magnitudePair);
 
     std::fill (displayAccumulator.begin(), displayAccumulator.end(), 0.0f);
-    frameCurve = &acquireCurveSet();
 
     for (int c = 0; c < 2; ++c)
     {

@@ -26,18 +26,19 @@
     - The working values are atomics that any thread may store (relaxed); `setActive` may be
       called on any thread: the audio thread applies the latest request before its next
       processed sample.
-    - `setEQCurve` may run on any thread, the audio thread included, but never on two threads at
-      once (the owner serialises its calls). It builds a complete new curve aside and publishes
-      it; a frame always reads one complete curve, the most recent one published before it.
+    - Any thread may mark the equaliser curve stale (`markEQCurveStale`, one atomic store). The
+      audio thread then rebuilds it at most once per frame, just before the frame, through the
+      owner's `rebuildEQ`; `prepare` rebuilds it directly. So `setEQCurve` only ever runs on the
+      thread that processes (or prepares), and a frame reads a curve nobody is writing.
     - The display spectrum is read by the editor's drawing thread through
       `copyLatestDisplaySpectrum`.
 */
 class StereoEngine
 {
 public:
-    /** Whoever owns the engine rebuilds its equaliser curve on request (at the end of every
-        `prepare`), by calling `setEQCurve` with the points in use, even when there are fewer
-        than two: that call also refits the curve's tables to a new frame size. */
+    /** Whoever owns the engine rebuilds its equaliser curve on request, by calling `setEQCurve`
+        with the points in use sorted by x: at the end of every `prepare`, and on the audio thread
+        before a frame after the curve was marked stale. It must not allocate or lock. */
     struct Owner
     {
         virtual ~Owner() = default;
@@ -60,18 +61,28 @@ public:
         above 0 is taken as 44100 Hz. */
     void prepare (float sampleRate);
 
-    void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
+    /** A block of stereo samples through the engine. The outputs may be the very arrays passed
+        in; a mono input passes the same array twice. */
+    void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
 
-    /** The delay alone: no frame, no fade step, no shaper. The outputs may be the very samples
-        passed in. */
+    /** The delay alone: no frame, no fade step, no shaper. The outputs may be the inputs. */
+    void processBypassed (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
+
+    /** One stereo sample; the same as a block of one. */
+    void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
     void processBypassed (float left, float right, float* outLeft, float* outRight) noexcept;
 
     /** Fades the processed path in or out over 441,000,000 / sampleRate processed samples. The
         fade always heads for the state asked for last, reversing one that runs the other way. */
     void setActive (bool on) noexcept;
 
+    /** Asks for the equaliser curve to be rebuilt from the owner's points before the next
+        frame. Any thread; a burst of changes costs one rebuild. */
+    void markEQCurveStale() noexcept;
+
     /** Points sorted by x (0..1, left to right), y in 0..1 with 1 at the top of the curve.
-        Fewer than two points keep the curve as it is. */
+        Fewer than two points keep the curve as it is. Called through the owner's `rebuildEQ`, on
+        the thread that processes or prepares the engine. */
     void setEQCurve (const EQPoint* sortedPoints, int numPoints) noexcept;
 
     /** Copies the display spectrum completed last (`displaySize` floats: value i stands for
@@ -104,22 +115,6 @@ public:
 private:
     friend struct StereoEngineTestAccess;
 
-    // One complete equaliser curve with the tables derived from it, for one frame geometry.
-    struct CurveSet
-    {
-        std::vector<float> eqCurve;   // linear gain at each curve position
-        std::vector<float> warpTable; // each bin's fractional position on eqCurve
-        std::vector<float> binGains;  // eqCurve read at warpTable: the gain of each bin
-        int numBins = 0;
-        float binWidth = 0.0f;
-    };
-
-    struct CurveGeometry
-    {
-        int numBins;
-        float binWidth;
-    };
-
     void computeWindow (float* table, int length) noexcept;
     void buildBandCurves() noexcept;
     void buildDisplayPoints() noexcept;
@@ -134,12 +129,11 @@ private:
     void overlapAdd (float* ring, int newestPosition, const float* frame) noexcept;
     void publishDisplaySpectrum() noexcept;
 
-    void storeCurveGeometry (int bins, float width) noexcept;
-    CurveGeometry loadCurveGeometry() const noexcept;
-    void writeCurvePositions (float* curve, int bins, const EQPoint* points, int numPoints) const noexcept;
-    static void buildWarpTable (float* warp, int bins, float width) noexcept;
-    static void buildBinGains (CurveSet& set) noexcept;
-    const CurveSet& acquireCurveSet() noexcept;
+    void refitEQCurve (int previousBins) noexcept;
+    void writeCurvePositions (const EQPoint* points, int numPoints) noexcept;
+    void buildWarpTable() noexcept;
+    void buildBinGains() noexcept;
+    void rebuildStaleEQCurve() noexcept;
 
     Owner& owner;
 
@@ -174,6 +168,12 @@ private:
     // switch instead of the untouched input.
     std::vector<float> bypassRing[2];
     std::vector<float> analysisWindow, previousSum, punchWeights, sizzleWeights, shapedMagnitudes;
+
+    // The equaliser: gain at each curve position, each bin's fractional position on the curve,
+    // and the curve read there, the gain of each bin.
+    std::vector<float> eqCurve, warpTable, binGains;
+    std::atomic<bool> eqCurveStale { false };
+    int eqCurveBuilds = 0;
     std::vector<std::int32_t> steadyFrames;
 
     std::unique_ptr<HartleyTransform> transform;
@@ -194,16 +194,4 @@ private:
     // did not change meanwhile, so a copy is never torn by a frame that rewrites it.
     std::array<std::array<std::atomic<float>, displaySize>, numDisplaySpectra> displaySpectra;
     std::atomic<std::uint32_t> displayState { numDisplaySpectra - 1 };
-
-    // Equaliser curve hand-over: a triple buffer with one writer (`setEQCurve`) and one reader
-    // (the frame). The writer builds in `curveBack` and swaps it into `curveMiddle` with the
-    // fresh flag; the frame swaps `curveFront` with a fresh middle before it reads.
-    static constexpr int curveFreshFlag = 4;
-    std::array<CurveSet, 3> curveSets;
-    std::atomic<int> curveMiddle { 1 };
-    int curveBack = 2;
-    int curveLastPublished = 1;
-    int curveFront = 0;
-    const CurveSet* frameCurve = nullptr;
-    std::atomic<std::uint64_t> curveGeometry { 0 };
 };

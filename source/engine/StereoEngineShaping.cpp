@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using EngineMaths::clamp01;
 using EngineMaths::smoothStep;
@@ -44,67 +43,50 @@ void StereoEngine::buildBandCurves() noexcept
 }
 
 //==============================================================================
-void StereoEngine::storeCurveGeometry (int bins, float width) noexcept
+void StereoEngine::markEQCurveStale() noexcept
 {
-    // Both values in one atomic, so that a curve built on another thread during a prepare
-    // never pairs a new frame size with an old bin width.
-    std::uint32_t widthBits;
-    std::memcpy (&widthBits, &width, sizeof (widthBits));
-    curveGeometry.store ((std::uint64_t) widthBits << 32 | (std::uint32_t) bins, std::memory_order_release);
+    eqCurveStale.store (true, std::memory_order_release);
 }
 
-StereoEngine::CurveGeometry StereoEngine::loadCurveGeometry() const noexcept
+void StereoEngine::rebuildStaleEQCurve() noexcept
 {
-    const auto packed = curveGeometry.load (std::memory_order_acquire);
-    const auto widthBits = (std::uint32_t) (packed >> 32);
-    CurveGeometry geometry;
-    geometry.numBins = (int) (std::uint32_t) packed;
-    std::memcpy (&geometry.binWidth, &widthBits, sizeof (widthBits));
-    return geometry;
+    // The flag is lowered before the owner reads its points: a change that lands during the
+    // rebuild marks the curve again, for the next frame.
+    if (eqCurveStale.load (relaxed) && eqCurveStale.exchange (false, std::memory_order_acquire))
+        owner.rebuildEQ();
+}
+
+void StereoEngine::refitEQCurve (int previousBins) noexcept
+{
+    // A new frame geometry: the warp table follows it whatever the point count, so that every
+    // bin's position stays inside the curve. Where a larger frame adds positions, they continue
+    // the last gain: zeros there would silence the top of the spectrum after a rate change until
+    // the points reach those positions again.
+    if (numBins > previousBins)
+        std::fill (eqCurve.begin() + previousBins, eqCurve.begin() + numBins, previousBins > 0 ? eqCurve[(size_t) previousBins - 1] : 0.0f);
+
+    buildWarpTable();
+    buildBinGains();
 }
 
 void StereoEngine::setEQCurve (const EQPoint* points, int numPoints) noexcept
 {
-    const auto geometry = loadCurveGeometry();
-    const CurveSet& latest = curveSets[(size_t) curveLastPublished];
-    const bool geometryChanged = latest.numBins != geometry.numBins || latest.binWidth != geometry.binWidth;
-
-    // Fewer than two points keep the curve; but after a prepare the warp table is rebuilt
-    // whatever the point count, so that every bin's position stays inside the current curve.
-    if (numPoints < 2 && ! geometryChanged)
+    // Fewer than two points keep the curve; positions that the points do not reach keep their
+    // values too.
+    if (numPoints < 2)
         return;
 
-    CurveSet& set = curveSets[(size_t) curveBack];
-    const int bins = geometry.numBins;
-
-    // Positions that this rebuild does not reach keep the values of the curve in use. Where a
-    // larger frame adds positions, they continue its last gain: zeros there would silence the
-    // top of the spectrum after a rate change until the points reach those positions again.
-    const int kept = std::min (latest.numBins, bins);
-    std::copy (latest.eqCurve.begin(), latest.eqCurve.begin() + kept, set.eqCurve.begin());
-    std::fill (set.eqCurve.begin() + kept, set.eqCurve.begin() + bins, kept > 0 ? latest.eqCurve[(size_t) kept - 1] : 0.0f);
-
-    if (numPoints >= 2)
-        writeCurvePositions (set.eqCurve.data(), bins, points, numPoints);
-
-    // The warp table depends on the frame geometry alone.
-    if (geometryChanged)
-        buildWarpTable (set.warpTable.data(), bins, geometry.binWidth);
-    else
-        std::copy (latest.warpTable.begin(), latest.warpTable.begin() + bins, set.warpTable.begin());
-
-    set.numBins = bins;
-    set.binWidth = geometry.binWidth;
-    buildBinGains (set);
-
-    curveLastPublished = curveBack;
-    curveBack = curveMiddle.exchange (curveBack | curveFreshFlag, std::memory_order_acq_rel) & ~curveFreshFlag;
+    writeCurvePositions (points, numPoints);
+    buildBinGains();
+    ++eqCurveBuilds;
 }
 
-void StereoEngine::writeCurvePositions (float* curve, int bins, const EQPoint* points, int numPoints) const noexcept
+void StereoEngine::writeCurvePositions (const EQPoint* points, int numPoints) noexcept
 {
     // Catmull-Rom through the points. Position k stands for x = (first point's x) + k / bins,
     // counted on across segments, while every segment starts again at its own first point.
+    float* curve = eqCurve.data();
+    const int bins = numBins;
     const float decibels = eqGain.load (relaxed);
     const float step = 1.0f / (float) bins;
     int k = 0;
@@ -133,42 +115,34 @@ void StereoEngine::writeCurvePositions (float* curve, int bins, const EQPoint* p
     }
 }
 
-void StereoEngine::buildWarpTable (float* warp, int bins, float width) noexcept
+void StereoEngine::buildWarpTable() noexcept
 {
     // A bin of frequency f sits at x = ((f - 40) / 20000)^(1/4) on the curve's axis.
-    const float offset = 40.0f / width;
-    const float scale = width * 5.0e-5f;
-    const float last = (float) (bins - 1);
+    const float offset = 40.0f / binWidth;
+    const float scale = binWidth * 5.0e-5f;
+    const float last = (float) (numBins - 1);
 
-    for (int b = 0; b < bins; ++b)
+    for (int b = 0; b < numBins; ++b)
     {
         const float u = clamp01 (((float) b - offset) * scale);
-        warp[b] = std::min (last * std::sqrt (std::sqrt (u)), last);
+        warpTable[(size_t) b] = std::min (last * std::sqrt (std::sqrt (u)), last);
     }
 }
 
-void StereoEngine::buildBinGains (CurveSet& set) noexcept
+void StereoEngine::buildBinGains() noexcept
 {
     // The curve read at every bin's position, interpolated linearly; done here, once per
     // rebuild, so that a frame only multiplies.
-    const int last = set.numBins - 1;
+    const int last = numBins - 1;
 
-    for (int b = 0; b < set.numBins; ++b)
+    for (int b = 0; b < numBins; ++b)
     {
-        const float h = set.warpTable[(size_t) b];
+        const float h = warpTable[(size_t) b];
         const int hi = (int) h;
-        const float e0 = set.eqCurve[(size_t) hi];
-        const float e1 = set.eqCurve[(size_t) std::min (hi + 1, last)];
-        set.binGains[(size_t) b] = e0 + (e1 - e0) * (h - (float) hi);
+        const float e0 = eqCurve[(size_t) hi];
+        const float e1 = eqCurve[(size_t) std::min (hi + 1, last)];
+        binGains[(size_t) b] = e0 + (e1 - e0) * (h - (float) hi);
     }
-}
-
-const StereoEngine::CurveSet& StereoEngine::acquireCurveSet() noexcept
-{
-    if ((curveMiddle.load (relaxed) & curveFreshFlag) != 0)
-        curveFront = curveMiddle.exchange (curveFront, std::memory_order_acq_rel) & ~curveFreshFlag;
-
-    return curveSets[(size_t) curveFront];
 }
 
 //==============================================================================
@@ -335,43 +309,11 @@ void StereoEngine::synthesiseChannel (float* spectrum, const float* unitSpectrum
     const float* punchWeight = punchWeights.data();
     const float* sizzleWeight = sizzleWeights.data();
     float* shaped = shapedMagnitudes.data();
-    const CurveSet& curve = *frameCurve;
 
-    // The equaliser: each bin's magnitude times the curve at the bin's position. With a curve
-    // built for this frame size that is one precomputed gain per bin, multiplied in the pass
-    // below; otherwise the curve is read here first.
-    const float* binGain = nullptr;
+    // The equaliser: each bin's magnitude times the curve at the bin's position, precomputed as
+    // one gain per bin.
+    const float* binGain = on ? binGains.data() : nullptr;
     const float* source = magnitudeTable;
-
-    if (on && curve.numBins == bins && curve.binWidth == binWidth)
-    {
-        binGain = curve.binGains.data();
-    }
-    else if (on)
-    {
-        // A curve built for another frame size is still in use right after a prepare, until
-        // the rebuild that prepare asked for arrives: read it with its positions held inside
-        // both the curve and this frame.
-        const int last = std::min (curve.numBins, bins) - 1;
-
-        for (int b = firstBin; b < endBin; ++b)
-        {
-            float eq = 0.0f;
-
-            if (last >= 0)
-            {
-                const float h = std::min (curve.warpTable[(size_t) b], (float) last);
-                const int hi = (int) h;
-                const float e0 = curve.eqCurve[(size_t) hi];
-                const float e1 = curve.eqCurve[(size_t) std::min (hi + 1, last)];
-                eq = e0 + (e1 - e0) * (h - (float) hi);
-            }
-
-            shaped[b] = magnitudeTable[b] * eq;
-        }
-
-        source = shaped;
-    }
 
     // Then punch and sizzle: onset bins (count 0) get them, not limited in any way; steady
     // bins neither. The shaped magnitude is kept for the meters and, scaled, rebuilds the bin

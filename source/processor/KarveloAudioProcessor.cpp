@@ -40,6 +40,9 @@ KarveloAudioProcessor::KarveloAudioProcessor()
         ranged->sendValueChangedMessageToListeners (ranged->getValue());
         parameterChanged (id, ranged->convertFrom0to1 (ranged->getValue()));
     }
+
+    // Nothing processes yet, so the curve is built here rather than before the first frame.
+    rebuildEQ();
 }
 
 KarveloAudioProcessor::~KarveloAudioProcessor()
@@ -78,22 +81,18 @@ void KarveloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     auto* right = buffer.getWritePointer (1);
     const auto* rightIn = mono ? left : right;
 
+    const int numSamples = buffer.getNumSamples();
+    engine->process (left, rightIn, left, right, numSamples);
+
     auto peakL = 0.0f;
     auto peakR = 0.0f;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
-        float outL, outR;
-        engine->processSample (left[i], rightIn[i], &outL, &outR);
-
-        outL = clampOutput (outL);
-        outR = clampOutput (outR);
-
-        peakL = juce::jmax (peakL, std::abs (outL));
-        peakR = juce::jmax (peakR, std::abs (outR));
-
-        left[i] = outL;
-        right[i] = outR;
+        left[i] = clampOutput (left[i]);
+        right[i] = clampOutput (right[i]);
+        peakL = juce::jmax (peakL, std::abs (left[i]));
+        peakR = juce::jmax (peakR, std::abs (right[i]));
     }
 
     // Raised once per block: the display may have decayed the fields meanwhile, and a
@@ -118,8 +117,7 @@ void KarveloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     auto* right = buffer.getWritePointer (1);
     const auto* rightIn = mono ? left : right;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        engine->processBypassed (left[i], rightIn[i], left + i, right + i);
+    engine->processBypassed (left, rightIn, left, right, buffer.getNumSamples());
 }
 
 double KarveloAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -93,7 +93,6 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void cacheEQParameters();
-    void buildAndSendEQCurve();
 
     // Written and read only by the state code, which a host thread and the editor's program
     // files may run at once; the lock is held just for the copy, never around parameter changes
@@ -102,16 +101,11 @@ private:
     int currentProgram = -1;
     juce::String currentName;
 
-    // The point parameters, looked up once: automation rebuilds the curve on the audio
-    // thread, where building ID strings would allocate.
+    // The point parameters, looked up once: the engine rebuilds the curve on the audio thread,
+    // where building ID strings would allocate.
     std::array<juce::RangedAudioParameter*, ParameterIDs::numEQPoints> eqXParameters {};
     std::array<juce::RangedAudioParameter*, ParameterIDs::numEQPoints> eqYParameters {};
     juce::RangedAudioParameter* numEQParameter = nullptr;
-
-    // Curve rebuilds may be asked for on several threads at once; one of them builds while the
-    // others only leave a request behind, which the builder picks up before it lets go.
-    std::atomic<int> eqRebuildRequests { 0 };
-    std::atomic<bool> eqRebuildRunning { false };
 
     EditorResizer editorResizer { *this };
 

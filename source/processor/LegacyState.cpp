@@ -84,5 +84,5 @@ void KarveloAudioProcessor::loadLegacyState (const void* layout)
         editorResizer.resizeTo (legacyEditorHeight);
     }
 
-    rebuildEQ();
+    engine->markEQCurveStale();
 }

@@ -140,13 +140,18 @@ void KarveloAudioProcessor::parameterChanged (const juce::String& parameterID, f
     else if (parameterID == ID::eqGain)
     {
         if (engine != nullptr)
+        {
             engine->eqGain.store (w, relaxed);
-
-        rebuildEQ();
+            engine->markEQCurveStale();
+        }
     }
-    else if (parameterID == ID::numEQ || parameterID.contains ("eqY"))
+    else if (parameterID == ID::numEQ || parameterID.startsWith ("eqX") || parameterID.startsWith ("eqY"))
     {
-        rebuildEQ();
+        // The engine rebuilds the curve before its next frame, from the parameters' values
+        // then: a block that moves every point costs one rebuild. An x coordinate counts too,
+        // or automating it alone would move the editor's curve but not the sound.
+        if (engine != nullptr)
+            engine->markEQCurveStale();
     }
 }
 
@@ -180,7 +185,7 @@ void KarveloAudioProcessor::setEQPoint (int index, juce::Point<float> position)
     auto* x = parameters.getParameter (pointID ("eqX", index));
     auto* y = parameters.getParameter (pointID ("eqY", index));
 
-    // x first: the curve is rebuilt on the y change, with both coordinates new.
+    // x before y: whoever follows the point sees its new x by the time the y change arrives.
     if (x != nullptr)
         x->setValueNotifyingHost (position.x);
 
@@ -190,27 +195,11 @@ void KarveloAudioProcessor::setEQPoint (int index, juce::Point<float> position)
 
 void KarveloAudioProcessor::rebuildEQ()
 {
+    // Called by the engine (before a frame on the audio thread, or in prepare): reads atomics
+    // only, sorts on the stack and allocates nothing.
     if (engine == nullptr)
         return;
 
-    eqRebuildRequests.fetch_add (1, std::memory_order_acq_rel);
-
-    // Whoever holds the flag builds until no request is left over; a thread that finds it
-    // taken returns at once, its request served by the builder's next round. Each round reads
-    // the parameters afresh, so the last change always reaches the engine.
-    while (! eqRebuildRunning.exchange (true, std::memory_order_acquire))
-    {
-        const auto seen = eqRebuildRequests.load (std::memory_order_acquire);
-        buildAndSendEQCurve();
-        eqRebuildRunning.store (false, std::memory_order_release);
-
-        if (eqRebuildRequests.load (std::memory_order_acquire) == seen)
-            break;
-    }
-}
-
-void KarveloAudioProcessor::buildAndSendEQCurve()
-{
     std::array<EQPoint, ParameterIDs::numEQPoints> points;
     const auto plainCount = numEQParameter->convertFrom0to1 (numEQParameter->getValue());
     const auto count = juce::jlimit (0, ParameterIDs::numEQPoints, (int) plainCount);

@@ -450,14 +450,21 @@ TEST_F (EqualiserFixture, OnePointDrawsTheLineAndItsMarkOnly)
 //==============================================================================
 namespace
 {
-    std::vector<float> engineCurve (const KarveloAudioProcessor& processor)
+    // The curve as the engine's next frame reads it: one hop of silence lets the engine take up
+    // the parameter changes made since its last frame.
+    std::vector<float> engineCurve (KarveloAudioProcessor& processor)
     {
+        juce::AudioBuffer<float> silence (2, processor.engine->frameSize / 4);
+        silence.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (silence, midi);
+
         const auto* curve = StereoEngineTestAccess::eqCurve (*processor.engine);
         return { curve, curve + StereoEngineTestAccess::curveBins (*processor.engine) };
     }
 
     // The curve that a processor builds from the same 33 point parameters, set directly.
-    std::vector<float> referenceCurve (const KarveloAudioProcessor& source)
+    std::vector<float> referenceCurve (KarveloAudioProcessor& source)
     {
         KarveloAudioProcessor reference;
         reference.prepareToPlay (44100.0, 512);
@@ -494,18 +501,22 @@ TEST_F (EqualiserFixture, EditsReachTheEnginesCurve)
     EXPECT_EQ (engineCurve (processor), flat);
 }
 
-TEST_F (EqualiserFixture, AnXChangeAloneLeavesTheEnginesCurveUntilYFollows)
+TEST_F (EqualiserFixture, AnXChangeAloneMovesTheEnginesCurve)
 {
     processor.prepareToPlay (44100.0, 512);
     setPoints ({ { 0.0f, 0.5f }, { 0.25f, 0.25f }, { 1.0f, 0.5f } });
     const auto before = engineCurve (processor);
 
+    // As host automation of an x coordinate does it: the sound follows the point, not only the
+    // editor's drawing.
     processor.parameters.getParameter ("eqX1")->setValueNotifyingHost (0.5f);
-    EXPECT_EQ (engineCurve (processor), before);
+    const auto moved = engineCurve (processor);
+    EXPECT_NE (moved, before);
+    EXPECT_EQ (moved, referenceCurve (processor));
 
     processor.parameters.getParameter ("eqY1")->setValueNotifyingHost (0.125f);
     const auto after = engineCurve (processor);
-    EXPECT_NE (after, before);
+    EXPECT_NE (after, moved);
     EXPECT_EQ (after, referenceCurve (processor));
 }
 

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
+#include <algorithm>
+#include <array>
 #include <thread>
 
 using namespace EngineTest;
@@ -53,36 +54,36 @@ namespace
 
 namespace
 {
-    // Curve rebuilds come from the parameter thread and from prepare on the audio thread; like
-    // the processor, the owner lets only one of them into setEQCurve at a time.
-    struct SerialisingOwner : CurveOwner
+    // Holds its points as the processor holds its parameters: single atomic values that another
+    // thread may change at any time. The engine reads them through rebuildEQ on the audio thread.
+    struct AtomicPointsOwner : StereoEngine::Owner
     {
         void rebuildEQ() override
         {
-            const std::lock_guard<std::mutex> lock (curveMutex);
-            CurveOwner::rebuildEQ();
+            std::array<EQPoint, 16> sorted;
+            const int count = numPoints.load();
+
+            for (int i = 0; i < count; ++i)
+                sorted[(size_t) i] = EQPoint { x[(size_t) i].load(), y[(size_t) i].load() };
+
+            std::stable_sort (sorted.begin(), sorted.begin() + count, EQPointComparator());
+            engine->setEQCurve (sorted.data(), count);
         }
 
-        void setPoints (const std::vector<EQPoint>& newPoints)
-        {
-            const std::lock_guard<std::mutex> lock (curveMutex);
-            points = newPoints;
-            CurveOwner::rebuildEQ();
-        }
-
-        std::mutex curveMutex;
+        StereoEngine* engine = nullptr;
+        std::array<std::atomic<float>, 16> x {}, y {};
+        std::atomic<int> numPoints { 0 };
     };
 } // namespace
 
 TEST (EngineStress, EngineWithWritersOnOtherThreads)
 {
-    SerialisingOwner owner;
+    AtomicPointsOwner owner;
     StereoEngine engine (owner);
     owner.engine = &engine;
     engine.eqGain = 12.0f;
     engine.punchAmount = 1.0f;
     engine.sizzleAmount = 1.0f;
-    owner.rebuildEQ();
     engine.prepare (48000.0f);
 
     std::atomic<bool> stop { false };
@@ -114,7 +115,6 @@ TEST (EngineStress, EngineWithWritersOnOtherThreads)
     {
         std::mt19937 random (9);
         std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-        std::vector<EQPoint> points;
 
         while (! stop.load())
         {
@@ -127,13 +127,14 @@ TEST (EngineStress, EngineWithWritersOnOtherThreads)
             engine.eqGain = 22.0f * unit (random) + 2.0f;
             engine.setActive (unit (random) > 0.3f);
 
-            points.resize ((size_t) (17.0f * unit (random)));
+            for (size_t i = 0; i < 16; ++i)
+            {
+                owner.x[i] = unit (random);
+                owner.y[i] = unit (random);
+            }
 
-            for (auto& p : points)
-                p = EQPoint { unit (random), unit (random) };
-
-            std::stable_sort (points.begin(), points.end(), EQPointComparator());
-            owner.setPoints (points);
+            owner.numPoints = (int) (17.0f * unit (random));
+            engine.markEQCurveStale();
         }
     });
 

@@ -21,10 +21,11 @@ struct StereoEngineTestAccess
     static const float* sizzleWeights (const StereoEngine& e) { return e.sizzleWeights.data(); }
     static const float* window (const StereoEngine& e) { return e.analysisWindow.data(); }
 
-    // The curve that setEQCurve published last, with the size it was built for.
-    static const float* eqCurve (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].eqCurve.data(); }
-    static const float* warpTable (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].warpTable.data(); }
-    static int curveBins (const StereoEngine& e) { return e.curveSets[(size_t) e.curveLastPublished].numBins; }
+    // The equaliser curve as the next frame reads it, and how many times the points rebuilt it.
+    static const float* eqCurve (const StereoEngine& e) { return e.eqCurve.data(); }
+    static const float* warpTable (const StereoEngine& e) { return e.warpTable.data(); }
+    static int curveBins (const StereoEngine& e) { return e.numBins; }
+    static int curveBuilds (const StereoEngine& e) { return e.eqCurveBuilds; }
 
     static std::int32_t* steadyFrames (StereoEngine& e) { return e.steadyFrames.data(); }
     static const HartleyTransform& transform (const StereoEngine& e) { return *e.transform; }
@@ -40,10 +41,9 @@ struct StereoEngineTestAccess
         e.applyWidth (pair);
     }
 
-    // One channel's synthesis as a frame runs it, with the curve the frame would take.
+    // One channel's synthesis as a frame runs it.
     static void synthesiseChannel (StereoEngine& e, float* spectrum, const float* unitSpectrum, const float* magnitudes)
     {
-        e.frameCurve = &e.acquireCurveSet();
         e.synthesiseChannel (spectrum, unitSpectrum, magnitudes, 0, e.numBins);
     }
 };
