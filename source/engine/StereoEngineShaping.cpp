@@ -3,6 +3,7 @@
 
 #include "StereoEngine.h"
 
+#include "CatmullRom.h"
 #include "EngineMaths.h"
 
 #include <algorithm>
@@ -97,19 +98,14 @@ void StereoEngine::writeCurvePositions (const EQPoint* points, int numPoints) no
         const float x1 = points[j].x;
         const float inv = 1.0f / (x1 - x0 + 1.0e-7f);
 
-        const float p0 = points[j >= 2 ? j - 2 : 0].y;
-        const float p1 = points[j - 1].y;
-        const float p2 = points[j].y;
-        const float p3 = points[j + 1 < numPoints ? j + 1 : numPoints - 1].y;
-
-        const float a1 = 0.5f * (p2 - p0);
-        const float a2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-        const float a3 = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
+        const CatmullRomSegment segment (points[j >= 2 ? j - 2 : 0].y,
+                                         points[j - 1].y,
+                                         points[j].y,
+                                         points[j + 1 < numPoints ? j + 1 : numPoints - 1].y);
 
         for (float position = x0; position < x1 + 1.0e-7f && k < bins; position += step, ++k)
         {
-            const float t = (position - x0) * inv;
-            const float q = clamp01 (p1 + t * (a1 + t * (a2 + t * a3)));
+            const float q = clamp01 (segment ((position - x0) * inv));
             curve[k] = std::exp2 (decibels * 0.3321928f * (q - 0.5f));
         }
     }
