@@ -28,7 +28,7 @@ trap report_timings EXIT
 bash "$root/tools/ci/setup.sh"
 stage_done "setup"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_LTO=OFF
 cmake --build "$build" -j "$jobs"
 stage_done "build"
 
