@@ -109,8 +109,8 @@ Row benchmarkSize (int n, float& sink)
                             {} });
 
     for (auto kernel : { HartleyTransform::Kernel::scalar, HartleyTransform::Kernel::vector4, HartleyTransform::Kernel::vector8 })
-        if (HartleyTransform::isKernelAvailable (kernel))
-            contenders.push_back ({ HartleyTransform::getKernelName (kernel),
+        if (isSimdKernelAvailable (kernel))
+            contenders.push_back ({ simdKernelName (kernel),
                                     refillOurs,
                                     [&transform, &oursBuffer, kernel]
                                     { transform.transformInPlace (oursBuffer.data, kernel); },
@@ -146,7 +146,7 @@ int main()
         rows.push_back (benchmarkSize (n, sink));
 
     std::printf ("HartleyTransform::forward (kernel %s) against FFTW %s, single precision\n",
-                 HartleyTransform::getKernelName (HartleyTransform::getBestKernel()),
+                 simdKernelName (bestSimdKernel()),
                  fftwf_version);
     std::printf ("median of %d samples of %d calls each, microseconds per call\n\n", samplesPerContender, callsPerSample);
     std::printf ("%6s  %12s  %12s  %12s  %12s  %12s\n", "N", "ours", "FFTW r2c", "FFTW DHT", "ours/r2c", "ours/DHT");

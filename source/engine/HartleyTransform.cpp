@@ -1,28 +1,12 @@
 #include "HartleyTransform.h"
 
+#include "SimdLanes.h"
+
 #include <cmath>
 #include <cstring>
 
-// The vector kernels are written with the GCC/Clang vector extensions, so one body serves four lanes
-// (SSE2 on x86-64, NEON on ARM64) and eight (AVX2, chosen at run time). Other compilers use the scalar
-// kernel only.
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__SSE2__) || defined(__ARM_NEON))
-    #define KARVELO_HARTLEY_VECTOR4 1
-#else
-    #define KARVELO_HARTLEY_VECTOR4 0
-#endif
-
-#if KARVELO_HARTLEY_VECTOR4 && defined(__x86_64__)
-    #define KARVELO_HARTLEY_VECTOR8 1
-#else
-    #define KARVELO_HARTLEY_VECTOR8 0
-#endif
-
-#if defined(__GNUC__) || defined(__clang__)
-    #define KARVELO_HARTLEY_INLINE inline __attribute__ ((always_inline))
-#else
-    #define KARVELO_HARTLEY_INLINE inline
-#endif
+// The vector kernels are written with the compilers' vector extensions (SimdLanes.h), so one body
+// serves four lanes (SSE2 on x86-64, NEON on ARM64) and eight (AVX2, chosen at run time).
 
 namespace
 {
@@ -32,7 +16,7 @@ namespace
 // of its inputs before it writes, so in-memory arguments may alias freely.
 
 template <typename T>
-KARVELO_HARTLEY_INLINE void groupOfFour (T& y0, T& y1, T& y2, T& y3)
+KARVELO_SIMD_INLINE void groupOfFour (T& y0, T& y1, T& y2, T& y3)
 {
     const T a = y0, b = y1, d = y2, e = y3;
     const T f0 = a + b, f1 = a - b, f2 = d + e, f3 = d - e;
@@ -43,7 +27,7 @@ KARVELO_HARTLEY_INLINE void groupOfFour (T& y0, T& y1, T& y2, T& y3)
 }
 
 template <typename T>
-KARVELO_HARTLEY_INLINE void groupOfEight (T* y, const T& sqrtTwo)
+KARVELO_SIMD_INLINE void groupOfEight (T* y, const T& sqrtTwo)
 {
     const T s0 = y[0] + y[1], d0 = y[0] - y[1];
     const T s1 = y[2] + y[3], d1 = y[2] - y[3];
@@ -63,7 +47,7 @@ KARVELO_HARTLEY_INLINE void groupOfEight (T* y, const T& sqrtTwo)
 
 // At the start of a block: x0 .. x3 are x[i], x[i + k1], x[i + k2], x[i + k3].
 template <typename T>
-KARVELO_HARTLEY_INLINE void startButterfly (T& x0, T& x1, T& x2, T& x3)
+KARVELO_SIMD_INLINE void startButterfly (T& x0, T& x1, T& x2, T& x3)
 {
     const T f0 = x0 + x1, f1 = x0 - x1, f2 = x2 + x3, f3 = x2 - x3;
     x0 = f0 + f2;
@@ -74,7 +58,7 @@ KARVELO_HARTLEY_INLINE void startButterfly (T& x0, T& x1, T& x2, T& x3)
 
 // At kx, where the twiddle angle is pi / 4.
 template <typename T>
-KARVELO_HARTLEY_INLINE void middleButterfly (T& x0, T& x1, T& x2, T& x3, const T& sqrtTwo)
+KARVELO_SIMD_INLINE void middleButterfly (T& x0, T& x1, T& x2, T& x3, const T& sqrtTwo)
 {
     const T g0 = x0 + x1, g1 = x0 - x1, g2 = sqrtTwo * x2, g3 = sqrtTwo * x3;
     x0 = g0 + g2;
@@ -91,7 +75,7 @@ struct Twiddles
 
 // P0 .. P3 are x[P], x[P + k1], x[P + k2], x[P + k3] with P = m + j; Q0 .. Q3 likewise with Q = k1 - m + j.
 template <typename T>
-KARVELO_HARTLEY_INLINE void twiddleButterfly (T& P0, T& P1, T& P2, T& P3, T& Q0, T& Q1, T& Q2, T& Q3, const Twiddles<T>& w)
+KARVELO_SIMD_INLINE void twiddleButterfly (T& P0, T& P1, T& P2, T& P3, T& Q0, T& Q1, T& Q2, T& Q3, const Twiddles<T>& w)
 {
     const T p1 = P1, q1 = Q1, p2 = P2, q2 = Q2, p3 = P3, q3 = Q3, F = P0, G = Q0;
     const T a1 = w.c2 * p1 + w.s2 * q1, b1 = w.s2 * p1 - w.c2 * q1;
@@ -163,7 +147,7 @@ void passesScalar (float* x, const float* trig, int n, int oddLog2, float sqrtTw
     }
 }
 
-#if KARVELO_HARTLEY_VECTOR4
+#if KARVELO_SIMD_VECTOR4
 //==============================================================================
 // Vector kernels.
 //
@@ -179,112 +163,87 @@ void passesScalar (float* x, const float* trig, int n, int oddLog2, float sqrtTw
 //
 // The helpers return vectors and are always inlined into one kernel function per instruction set; no
 // vector crosses a function boundary, so the compilers' note about the ABI of wide vectors does not
-// apply. GCC reports it at the end of the file, so it stays off to the end.
+// apply (see SimdLanes.h).
 
-    #if defined(__clang__)
-        #pragma clang diagnostic ignored "-Wpsabi"
-    #elif defined(__GNUC__)
-        #pragma GCC diagnostic ignored "-Wpsabi"
+using SimdLanes::Vector4;
+    #if KARVELO_SIMD_VECTOR8
+using SimdLanes::Vector8;
     #endif
 
-typedef float Vector4 __attribute__ ((vector_size (16)));
-    #if KARVELO_HARTLEY_VECTOR8
-typedef float Vector8 __attribute__ ((vector_size (32)));
-    #endif
-
-template <typename V>
-constexpr int lanesOf = (int) (sizeof (V) / sizeof (float));
-
-template <typename V>
-KARVELO_HARTLEY_INLINE V loadVector (const float* p)
-{
-    V v;
-    std::memcpy (&v, p, sizeof (V));
-    return v;
-}
-
-template <typename V>
-KARVELO_HARTLEY_INLINE void storeVector (float* p, const V& v)
-{
-    std::memcpy (p, &v, sizeof (V));
-}
-
-template <typename V>
-KARVELO_HARTLEY_INLINE V broadcast (float s)
-{
-    V v = {};
-    return v + s;
-}
+using SimdLanes::broadcast;
+using SimdLanes::laneCount;
+using SimdLanes::load;
+using SimdLanes::store;
 
 // A shuffle of four lanes, applied within every group of four lanes: indices 0..3 pick from a, 4..7 from b.
 template <int i0, int i1, int i2, int i3>
-KARVELO_HARTLEY_INLINE Vector4 shuffleQuads (const Vector4& a, const Vector4& b)
+KARVELO_SIMD_INLINE Vector4 shuffleQuads (const Vector4& a, const Vector4& b)
 {
     return __builtin_shufflevector (a, b, i0, i1, i2, i3);
 }
 
-    #if KARVELO_HARTLEY_VECTOR8
+    #if KARVELO_SIMD_VECTOR8
 constexpr int inQuad (int index, int quad, int lanes)
 {
     return index < 4 ? quad * 4 + index : lanes + quad * 4 + index - 4;
 }
 
 template <int i0, int i1, int i2, int i3>
-KARVELO_HARTLEY_INLINE Vector8 shuffleQuads (const Vector8& a, const Vector8& b)
+KARVELO_SIMD_INLINE Vector8 shuffleQuads (const Vector8& a, const Vector8& b)
 {
     return __builtin_shufflevector (a, b, inQuad (i0, 0, 8), inQuad (i1, 0, 8), inQuad (i2, 0, 8), inQuad (i3, 0, 8), inQuad (i0, 1, 8), inQuad (i1, 1, 8), inQuad (i2, 1, 8), inQuad (i3, 1, 8));
 }
     #endif
 
-KARVELO_HARTLEY_INLINE Vector4 reverse (const Vector4& v)
+KARVELO_SIMD_INLINE Vector4 reverse (const Vector4& v)
 {
     return __builtin_shufflevector (v, v, 3, 2, 1, 0);
 }
 
 // Every lane from a except the last, which comes from b.
-KARVELO_HARTLEY_INLINE Vector4 withLastLaneOf (const Vector4& a, const Vector4& b) { return __builtin_shufflevector (a, b, 0, 1, 2, 7); }
+KARVELO_SIMD_INLINE Vector4 withLastLaneOf (const Vector4& a, const Vector4& b) { return __builtin_shufflevector (a, b, 0, 1, 2, 7); }
 
 // Four consecutive floats for each quad of lanes: for four lanes from row, for eight lanes from row and
 // from row + otherRowOffset.
 template <typename V>
-KARVELO_HARTLEY_INLINE V loadQuads (const float* row, int otherRowOffset);
+KARVELO_SIMD_INLINE V loadQuads (const float* row, int otherRowOffset);
 
 template <>
-KARVELO_HARTLEY_INLINE Vector4 loadQuads<Vector4> (const float* row, int)
+KARVELO_SIMD_INLINE Vector4 loadQuads<Vector4> (const float* row, int)
 {
-    return loadVector<Vector4> (row);
+    return load<Vector4> (row);
 }
 
-KARVELO_HARTLEY_INLINE void storeQuads (float* row, int, const Vector4& v) { storeVector (row, v); }
+KARVELO_SIMD_INLINE void storeQuads (float* row, int, const Vector4& v) { store (row, v); }
 
-    #if KARVELO_HARTLEY_VECTOR8
-KARVELO_HARTLEY_INLINE Vector8 reverse (const Vector8& v)
+    #if KARVELO_SIMD_VECTOR8
+KARVELO_SIMD_INLINE Vector8 reverse (const Vector8& v)
 {
     return __builtin_shufflevector (v, v, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
-KARVELO_HARTLEY_INLINE Vector8 withLastLaneOf (const Vector8& a, const Vector8& b)
+KARVELO_SIMD_INLINE Vector8 withLastLaneOf (const Vector8& a, const Vector8& b)
 {
     return __builtin_shufflevector (a, b, 0, 1, 2, 3, 4, 5, 6, 15);
 }
 
 template <>
-KARVELO_HARTLEY_INLINE Vector8 loadQuads<Vector8> (const float* row, int otherRowOffset)
+KARVELO_SIMD_INLINE Vector8 loadQuads<Vector8> (const float* row, int otherRowOffset)
 {
-    const auto low = loadVector<Vector4> (row), high = loadVector<Vector4> (row + otherRowOffset);
+    const auto low = load<Vector4> (row), high = load<Vector4> (row + otherRowOffset);
     return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-KARVELO_HARTLEY_INLINE void storeQuads (float* row, int otherRowOffset, const Vector8& v)
+KARVELO_SIMD_INLINE void storeQuads (float* row, int otherRowOffset, const Vector8& v)
 {
-    storeVector (row, Vector4 (__builtin_shufflevector (v, v, 0, 1, 2, 3)));
-    storeVector (row + otherRowOffset, Vector4 (__builtin_shufflevector (v, v, 4, 5, 6, 7)));
+    store (row, Vector4 (__builtin_shufflevector (v, v, 0, 1, 2, 3)));
+    store (row + otherRowOffset, Vector4 (__builtin_shufflevector (v, v, 4, 5, 6, 7)));
 }
     #endif
 
 // Transposes 4 x 4 within every quad: lane l of result r is lane r of input l.
 template <typename V>
-KARVELO_HARTLEY_INLINE void transposeQuads (V& r0, V& r1, V& r2, V& r3)
+KARVELO_SIMD_INLINE void transposeQuads (V& r0, V& r1, V& r2, V& r3)
 {
     const V t0 = shuffleQuads<0, 4, 1, 5> (r0, r1), t1 = shuffleQuads<2, 6, 3, 7> (r0, r1);
     const V t2 = shuffleQuads<0, 4, 1, 5> (r2, r3), t3 = shuffleQuads<2, 6, 3, 7> (r2, r3);
@@ -297,7 +256,7 @@ KARVELO_HARTLEY_INLINE void transposeQuads (V& r0, V& r1, V& r2, V& r3)
 // Reads W blocks of blockLength floats from x, columns [first, first + 4): afterwards lane b of column[c]
 // holds element first + c of block b.
 template <typename V>
-KARVELO_HARTLEY_INLINE void loadColumns (const float* x, int blockLength, int first, V* column)
+KARVELO_SIMD_INLINE void loadColumns (const float* x, int blockLength, int first, V* column)
 {
     const int otherRowOffset = 4 * blockLength;
 
@@ -308,7 +267,7 @@ KARVELO_HARTLEY_INLINE void loadColumns (const float* x, int blockLength, int fi
 }
 
 template <typename V>
-KARVELO_HARTLEY_INLINE void storeColumns (float* x, int blockLength, int first, const V* column)
+KARVELO_SIMD_INLINE void storeColumns (float* x, int blockLength, int first, const V* column)
 {
     V r0 = column[0], r1 = column[1], r2 = column[2], r3 = column[3];
     transposeQuads (r0, r1, r2, r3);
@@ -322,7 +281,7 @@ KARVELO_HARTLEY_INLINE void storeColumns (float* x, int blockLength, int first, 
 // The twiddle entries of W consecutive m (six floats each) as one vector per factor. Works on quads of
 // entries: lanes 0..3 from entries 0..3, lanes 4..7 from entries 4..7.
 template <typename V>
-KARVELO_HARTLEY_INLINE Twiddles<V> loadTwiddlesFrom (const float* entries)
+KARVELO_SIMD_INLINE Twiddles<V> loadTwiddlesFrom (const float* entries)
 {
     V a[6];
 
@@ -339,25 +298,25 @@ KARVELO_HARTLEY_INLINE Twiddles<V> loadTwiddlesFrom (const float* entries)
 
 // The last group of m in a pass has W - 1 entries (the table may end there); its last lane gets zeros.
 template <typename V>
-KARVELO_HARTLEY_INLINE Twiddles<V> loadLastTwiddles (const float* entries)
+KARVELO_SIMD_INLINE Twiddles<V> loadLastTwiddles (const float* entries)
 {
-    constexpr int W = lanesOf<V>;
+    constexpr int W = laneCount<V>;
     float padded[6 * W] = {};
     std::memcpy (padded, entries, (size_t) (W - 1) * 6 * sizeof (float));
     return loadTwiddlesFrom<V> (padded);
 }
 
 template <typename V>
-KARVELO_HARTLEY_INLINE Twiddles<V> broadcastTwiddles (const float* entry)
+KARVELO_SIMD_INLINE Twiddles<V> broadcastTwiddles (const float* entry)
 {
     return { broadcast<V> (entry[0]), broadcast<V> (entry[1]), broadcast<V> (entry[2]), broadcast<V> (entry[3]), broadcast<V> (entry[4]), broadcast<V> (entry[5]) };
 }
 
 // The first pass and the pass after it, on W blocks of that pass at a time. Returns the next twiddle entry.
 template <typename V, int firstGroup>
-KARVELO_HARTLEY_INLINE const float* firstTwoPasses (float* x, const float* trig, int n, const V& sqrtTwo)
+KARVELO_SIMD_INLINE const float* firstTwoPasses (float* x, const float* trig, int n, const V& sqrtTwo)
 {
-    constexpr int W = lanesOf<V>;
+    constexpr int W = laneCount<V>;
     constexpr int k1 = firstGroup, kx = k1 / 2, blockLength = 4 * k1;
 
     for (int start = 0; start < n; start += W * blockLength)
@@ -397,17 +356,17 @@ KARVELO_HARTLEY_INLINE const float* firstTwoPasses (float* x, const float* trig,
 // Twiddled butterflies m = m0 .. m0 + W - 1 of every block; with withMiddle, the last lane (m = kx) is the
 // middle butterfly.
 template <typename V, bool withMiddle>
-KARVELO_HARTLEY_INLINE void twiddleColumns (float* x, int n, const PassSize& p, int m0, const Twiddles<V>& w, const V& sqrtTwo)
+KARVELO_SIMD_INLINE void twiddleColumns (float* x, int n, const PassSize& p, int m0, const Twiddles<V>& w, const V& sqrtTwo)
 {
-    constexpr int W = lanesOf<V>;
+    constexpr int W = laneCount<V>;
     float* P = x + m0;
     float* Q = x + p.k1 - m0 - (W - 1);
 
     for (int j = 0; j < n; j += p.k4, P += p.k4, Q += p.k4)
     {
-        V p0 = loadVector<V> (P), p1 = loadVector<V> (P + p.k1), p2 = loadVector<V> (P + p.k2), p3 = loadVector<V> (P + p.k3);
-        V q0 = reverse (loadVector<V> (Q)), q1 = reverse (loadVector<V> (Q + p.k1));
-        V q2 = reverse (loadVector<V> (Q + p.k2)), q3 = reverse (loadVector<V> (Q + p.k3));
+        V p0 = load<V> (P), p1 = load<V> (P + p.k1), p2 = load<V> (P + p.k2), p3 = load<V> (P + p.k3);
+        V q0 = reverse (load<V> (Q)), q1 = reverse (load<V> (Q + p.k1));
+        V q2 = reverse (load<V> (Q + p.k2)), q3 = reverse (load<V> (Q + p.k3));
 
         if constexpr (withMiddle)
         {
@@ -428,21 +387,21 @@ KARVELO_HARTLEY_INLINE void twiddleColumns (float* x, int n, const PassSize& p, 
             twiddleButterfly (p0, p1, p2, p3, q0, q1, q2, q3, w);
         }
 
-        storeVector (P, p0);
-        storeVector (P + p.k1, p1);
-        storeVector (P + p.k2, p2);
-        storeVector (P + p.k3, p3);
-        storeVector (Q, reverse (q0));
-        storeVector (Q + p.k1, reverse (q1));
-        storeVector (Q + p.k2, reverse (q2));
-        storeVector (Q + p.k3, reverse (q3));
+        store (P, p0);
+        store (P + p.k1, p1);
+        store (P + p.k2, p2);
+        store (P + p.k3, p3);
+        store (Q, reverse (q0));
+        store (Q + p.k1, reverse (q1));
+        store (Q + p.k2, reverse (q2));
+        store (Q + p.k3, reverse (q3));
     }
 }
 
 template <typename V>
-KARVELO_HARTLEY_INLINE void passesVector (float* x, const float* trig, int n, int oddLog2, float sqrtTwoScalar)
+KARVELO_SIMD_INLINE void passesVector (float* x, const float* trig, int n, int oddLog2, float sqrtTwoScalar)
 {
-    constexpr int W = lanesOf<V>;
+    constexpr int W = laneCount<V>;
     const V sqrtTwo = broadcast<V> (sqrtTwoScalar);
 
     trig = oddLog2 == 0 ? firstTwoPasses<V, 4> (x, trig, n, sqrtTwo)
@@ -470,7 +429,7 @@ KARVELO_HARTLEY_INLINE void passesVector (float* x, const float* trig, int n, in
 template <typename V>
 bool vectorKernelFits (int n, int oddLog2) noexcept
 {
-    return n >= lanesOf<V> * (oddLog2 == 0 ? 16 : 32);
+    return n >= laneCount<V> * (oddLog2 == 0 ? 16 : 32);
 }
 
 void passesVector4 (float* x, const float* trig, int n, int oddLog2, float sqrtTwo) noexcept
@@ -481,7 +440,7 @@ void passesVector4 (float* x, const float* trig, int n, int oddLog2, float sqrtT
         passesScalar (x, trig, n, oddLog2, sqrtTwo);
 }
 
-    #if KARVELO_HARTLEY_VECTOR8
+    #if KARVELO_SIMD_VECTOR8
 __attribute__ ((target ("avx2"))) void passesVector8Body (float* x, const float* trig, int n, int oddLog2, float sqrtTwo) noexcept
 {
     passesVector<Vector8> (x, trig, n, oddLog2, sqrtTwo);
@@ -533,12 +492,12 @@ void reverseAboveHalf (float* x, int half) noexcept
     float* high = x + 2 * half; // one past the partner of *low
     int pairs = half / 2 - 1;
 
-#if KARVELO_HARTLEY_VECTOR4
+#if KARVELO_SIMD_VECTOR4
     for (; pairs >= 4; pairs -= 4, low += 4, high -= 4)
     {
-        const auto lowFour = loadVector<Vector4> (low), highFour = loadVector<Vector4> (high - 4);
-        storeVector (low, reverse (highFour));
-        storeVector (high - 4, reverse (lowFour));
+        const auto lowFour = load<Vector4> (low), highFour = load<Vector4> (high - 4);
+        store (low, reverse (highFour));
+        store (high - 4, reverse (lowFour));
     }
 #endif
 
@@ -556,32 +515,6 @@ int countTwiddleEntries (int n, int oddLog2) noexcept
     return count;
 }
 
-bool processorHasAvx2() noexcept
-{
-#if KARVELO_HARTLEY_VECTOR8
-    // Also checks that the operating system saves the wide registers.
-    static const bool hasAvx2 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
-    }();
-
-    return hasAvx2;
-#else
-    return false;
-#endif
-}
-
-HartleyTransform::Kernel chooseKernel() noexcept
-{
-    if (HartleyTransform::isKernelAvailable (HartleyTransform::Kernel::vector8))
-        return HartleyTransform::Kernel::vector8;
-
-    if (HartleyTransform::isKernelAvailable (HartleyTransform::Kernel::vector4))
-        return HartleyTransform::Kernel::vector4;
-
-    return HartleyTransform::Kernel::scalar;
-}
 } // namespace
 
 //==============================================================================
@@ -595,7 +528,7 @@ HartleyTransform::HartleyTransform (int N)
     buildTables (N);
 
     // Settles the kernel choice here, on the preparing thread, rather than in the first transform.
-    getBestKernel();
+    bestSimdKernel();
 }
 
 HartleyTransform::~HartleyTransform()
@@ -682,66 +615,25 @@ int HartleyTransform::getTwiddleEntryCount() const noexcept
 }
 
 //==============================================================================
-HartleyTransform::Kernel HartleyTransform::getBestKernel() noexcept
-{
-    static const Kernel best = chooseKernel();
-    return best;
-}
-
-bool HartleyTransform::isKernelAvailable (Kernel kernel) noexcept
-{
-    switch (kernel)
-    {
-        case Kernel::scalar:
-            return true;
-        case Kernel::vector4:
-            return KARVELO_HARTLEY_VECTOR4 != 0;
-        case Kernel::vector8:
-            return processorHasAvx2();
-    }
-
-    return false;
-}
-
-const char* HartleyTransform::getKernelName (Kernel kernel) noexcept
-{
-    switch (kernel)
-    {
-        case Kernel::scalar:
-            return "scalar";
-#if defined(__ARM_NEON)
-        case Kernel::vector4:
-            return "NEON";
-#else
-        case Kernel::vector4:
-            return "SSE2";
-#endif
-        case Kernel::vector8:
-            return "AVX2";
-    }
-
-    return "";
-}
-
 void HartleyTransform::transformInPlace (float* x) const noexcept
 {
-    transformInPlace (x, getBestKernel());
+    transformInPlace (x, bestSimdKernel());
 }
 
 void HartleyTransform::transformInPlace (float* x, Kernel kernel) const noexcept
 {
-    jassert (isKernelAvailable (kernel));
+    jassert (isSimdKernelAvailable (kernel));
 
     exchangeSwapPairs (x, swapPairs, swapCount);
 
     switch (kernel)
     {
-#if KARVELO_HARTLEY_VECTOR8
+#if KARVELO_SIMD_VECTOR8
         case Kernel::vector8:
             passesVector8 (x, trigTable, transformSize, oddLog2, sqrtTwo);
             return;
 #endif
-#if KARVELO_HARTLEY_VECTOR4
+#if KARVELO_SIMD_VECTOR4
         case Kernel::vector4:
             passesVector4 (x, trigTable, transformSize, oddLog2, sqrtTwo);
             return;
@@ -757,14 +649,14 @@ void HartleyTransform::reverseUpperHalf (float* x) const noexcept
     reverseAboveHalf (x, halfSize);
 }
 
-void HartleyTransform::forward (float* x) const noexcept
+void HartleyTransform::forward (float* x, Kernel kernel) const noexcept
 {
-    transformInPlace (x);
+    transformInPlace (x, kernel);
     reverseUpperHalf (x);
 }
 
-void HartleyTransform::inverse (float* x) const noexcept
+void HartleyTransform::inverse (float* x, Kernel kernel) const noexcept
 {
     reverseUpperHalf (x);
-    transformInPlace (x);
+    transformInPlace (x, kernel);
 }

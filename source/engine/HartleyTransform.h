@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimdKernel.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -27,12 +29,7 @@ public:
 
     /** The code paths that run the passes. All of them perform the same arithmetic; the vector ones do it
         for four butterflies at a time (SSE2 or NEON) or eight (AVX2, where the processor has it). */
-    enum class Kernel
-    {
-        scalar,
-        vector4,
-        vector8
-    };
+    using Kernel = SimdKernel;
 
     explicit HartleyTransform (int N);
     ~HartleyTransform();
@@ -42,19 +39,14 @@ public:
 
     /** Transforms, then reverses elements N/2 + 1 .. N - 1: afterwards x[b] = H[b] and x[N/2 + b] = H[N - b]
         for b = 1 .. N/2 - 1, so that bin b is the pair (x[b], x[N/2 + b]); x[0] = H[0], x[N/2] = H[N/2]. */
-    void forward (float* x) const noexcept;
+    void forward (float* x, Kernel kernel = bestSimdKernel()) const noexcept;
 
     /** Takes a spectrum in the layout that forward produces and gives N times the frame that has it. */
-    void inverse (float* x) const noexcept;
+    void inverse (float* x, Kernel kernel = bestSimdKernel()) const noexcept;
 
     int getSize() const noexcept { return transformSize; }
     int getSwapCount() const noexcept { return swapCount; }
     int getTwiddleEntryCount() const noexcept;
-
-    /** The fastest kernel this processor runs, chosen once per process. */
-    static Kernel getBestKernel() noexcept;
-    static bool isKernelAvailable (Kernel kernel) noexcept;
-    static const char* getKernelName (Kernel kernel) noexcept;
 
     /** transformInPlace with a given kernel (which must be available); lets tests and benchmarks check
         every code path on one machine. */

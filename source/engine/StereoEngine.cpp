@@ -1,15 +1,11 @@
 #include "StereoEngine.h"
 
-#include "EngineMaths.h"
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
-    constexpr float epsilon = 1.0e-12f;
     constexpr int noActiveRequest = -1;
 
     // Calls run (ringPosition, framePosition, count) for the one or two contiguous runs that
@@ -38,7 +34,7 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
         allocate (outputRing[c], 2 * maxFrameSize);
         allocate (workBuffer[c], maxFrameSize + 1);
         allocate (magnitudes[c], maxBins);
-        allocate (unitSpectra[c], maxFrameSize);
+        allocate (widenedMagnitudes[c], maxBins);
     }
 
     allocate (analysisWindow, maxFrameSize);
@@ -47,6 +43,8 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
     allocate (sizzleWeights, maxBins);
     allocate (shapedMagnitudes, maxBins);
     steadyFrames.assign ((size_t) maxBins, 0);
+    allocate (runLevels, maxFrameSize / 4);
+    allocate (runShapes, maxFrameSize / 4);
     allocate (eqCurve, maxBins);
     allocate (warpTable, maxBins);
     allocate (binGains, maxBins);
@@ -55,6 +53,8 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
         for (auto& value : spectrum)
             value.store (0.0f, relaxed);
 
+    useKernel (bestSimdKernel());
+
     // 44410 Hz, not 44100: the engine can process at once, with a frame of 2048 samples. The
     // owner's rebuild cannot reach this engine yet, so the curve stays all zero (with a warp
     // table for this rate) until the owner hands it its points.
@@ -62,6 +62,12 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
 }
 
 StereoEngine::~StereoEngine() = default;
+
+void StereoEngine::useKernel (SimdKernel newKernel) noexcept
+{
+    kernel = newKernel;
+    kernels = &EngineKernels::forKernel (newKernel);
+}
 
 //==============================================================================
 void StereoEngine::prepare (float newSampleRate)
@@ -162,6 +168,8 @@ void StereoEngine::buildDisplayPoints() noexcept
             displayHighWeight[(size_t) i] = fraction;
         }
     }
+
+    std::fill (displayAccumulator.begin() + displayPointCount, displayAccumulator.end(), 0.0f);
 }
 
 void StereoEngine::clearBuffers() noexcept
@@ -182,8 +190,8 @@ void StereoEngine::clearBuffers() noexcept
 void StereoEngine::setActive (bool on) noexcept
 {
     // Only the request crosses threads: the audio thread owns the level and the ramp, and
-    // applies the latest request before its next processed sample, so that toggling twice
-    // before a sample still ends in the state asked for last.
+    // applies the latest request before its next processed block, so that toggling twice
+    // between blocks still ends in the state asked for last.
     activeRequest.store (on ? 1 : 0, relaxed);
 }
 
@@ -202,238 +210,266 @@ void StereoEngine::applyActiveRequest() noexcept
         rampStep = activeLevel <= 0.0f ? 0.0f : -fadeStep;
 }
 
+//==============================================================================
 void StereoEngine::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        processSample (inLeft[i], inRight[i], outLeft + i, outRight + i);
+    applyActiveRequest();
+
+    // The samples between two frames run through the sample stage together; a frame runs at
+    // the end of the sample that completes its hop.
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (numSamples - done, hopSize - samplesSinceFrame);
+        processRun (inLeft + done, inRight + done, outLeft + done, outRight + done, count);
+        done += count;
+        samplesSinceFrame += count;
+
+        if (samplesSinceFrame >= hopSize)
+        {
+            samplesSinceFrame = 0;
+            runFrame (writeIndex);
+        }
+    }
+}
+
+void StereoEngine::processRun (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept
+{
+    // The working values hold for the run: the same automation at the same block positions
+    // always renders the same samples.
+    const float width = stereoWidth.load (relaxed);
+
+    EngineKernels::SampleInput input {};
+    input.widen = algorithm.load (relaxed) == 2 && width > 1.0f;
+    input.width = width;
+    input.widenGain = (1.45f - 0.3f * width) * outputGain.load (relaxed);
+
+    EngineKernels::SampleOutput output {};
+    output.processed = stepFade (count, output);
+    stepShape (count, output);
+    output.narrow = width < 1.0f;
+    output.narrowSame = 0.5f + 0.5f * width;
+    output.narrowOther = 0.5f - 0.5f * width;
+
+    const float* levels = output.levels;
+    const float* shapes = output.shapes;
+
+    // Sample i goes to ring position writeIndex + 1 + i and comes out of the position one frame
+    // before it; the run is cut where either position wraps.
+    const int ringSize = inputMask + 1;
+
+    for (int done = 0; done < count;)
+    {
+        const int position = (writeIndex + 1 + done) & inputMask;
+        const int tap = (position - frameSize) & inputMask;
+        const int length = std::min ({ count - done, ringSize - position, ringSize - tap });
+
+        input.in[0] = inLeft + done;
+        input.in[1] = inRight + done;
+        output.out[0] = outLeft + done;
+        output.out[1] = outRight + done;
+        output.levels = levels != nullptr ? levels + done : nullptr;
+        output.shapes = shapes != nullptr ? shapes + done : nullptr;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            input.bypassRing[c] = bypassRing[c].data() + position;
+            input.frameRing[c] = inputRing[c].data() + position;
+            output.wet[c] = outputRing[c].data() + tap;
+            output.dry[c] = inputRing[c].data() + tap;
+        }
+
+        // All of the segment's input is stored before any of its output is written, so the
+        // outputs may be the inputs.
+        input.count = output.count = length;
+        kernels->storeInput (input);
+        kernels->renderOutput (output);
+        done += length;
+    }
+
+    writeIndex = readIndex = (writeIndex + count) & inputMask;
+}
+
+bool StereoEngine::stepFade (int count, EngineKernels::SampleOutput& output) noexcept
+{
+    // Each sample is faded with the level before its step; the fade ends at exactly 1 or 0.
+    output.level = activeLevel;
+    output.levels = nullptr;
+
+    if (rampStep == 0.0f)
+        return activeLevel > 0.0f;
+
+    float* levels = runLevels.data();
+    bool anyProcessed = false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        levels[i] = activeLevel;
+        anyProcessed = anyProcessed || activeLevel > 0.0f;
+
+        if (rampStep != 0.0f)
+        {
+            activeLevel += rampStep;
+
+            if (activeLevel >= 1.0f)
+            {
+                activeLevel = 1.0f;
+                rampStep = 0.0f;
+            }
+            else if (! (activeLevel > 0.0f))
+            {
+                activeLevel = 0.0f;
+                rampStep = 0.0f;
+            }
+        }
+    }
+
+    output.levels = levels;
+    return anyProcessed;
+}
+
+void StereoEngine::stepShape (int count, EngineKernels::SampleOutput& output) noexcept
+{
+    // The shape value follows its target by a one-pole step per sample; once it has settled
+    // (a step leaves it where it is) it is one value for the whole run.
+    const float pull = shapeTarget.load (relaxed) * 0.001f;
+    float highest = shapeSmoothed;
+    output.shape = shapeSmoothed;
+    output.shapes = nullptr;
+
+    if (pull + shapeSmoothed * 0.999f != shapeSmoothed)
+    {
+        float* shapes = runShapes.data();
+        highest = -1.0f;
+
+        for (int i = 0; i < count; ++i)
+        {
+            shapeSmoothed = pull + shapeSmoothed * 0.999f;
+            shapes[i] = shapeSmoothed;
+            highest = shapeSmoothed > highest ? shapeSmoothed : highest;
+        }
+
+        output.shapes = shapes;
+    }
+
+    // The shaper's later curves run only where some sample needs them.
+    output.secondCurve = highest > 0.5f;
+    output.thirdCurve = highest > 1.0f;
 }
 
 void StereoEngine::processBypassed (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        processBypassed (inLeft[i], inRight[i], outLeft + i, outRight + i);
+    // At most a frame at a time: a sample's delayed input is then never one that a later sample
+    // of the same piece overwrites.
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (numSamples - done, frameSize);
+        const int ringSize = inputMask + 1;
+
+        // Clearing as the read position passes means processing resumes from silence after a
+        // bypass of a frame or more.
+        forEachRun (readIndex, count, ringSize, [this] (int position, int, int length)
+        {
+            for (auto& ring : outputRing)
+                std::fill_n (ring.data() + position, length, 0.0f);
+        });
+
+        // Every input of the piece is stored before any output is written, so the outputs may
+        // be the inputs.
+        const int first = (writeIndex + 1) & inputMask;
+        const float* in[2] = { inLeft + done, inRight + done };
+        float* out[2] = { outLeft + done, outRight + done };
+
+        forEachRun (first, count, ringSize, [&] (int position, int sample, int length)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                std::copy_n (in[c] + sample, length, inputRing[c].data() + position);
+                std::copy_n (in[c] + sample, length, bypassRing[c].data() + position);
+            }
+        });
+
+        forEachRun ((first - frameSize) & inputMask, count, ringSize, [&] (int position, int sample, int length)
+        {
+            for (int c = 0; c < 2; ++c)
+                std::copy_n (bypassRing[c].data() + position, length, out[c] + sample);
+        });
+
+        writeIndex = readIndex = (writeIndex + count) & inputMask;
+        done += count;
+    }
 }
 
 void StereoEngine::processSample (float left, float right, float* outLeft, float* outRight) noexcept
 {
-    applyActiveRequest();
-
-    writeIndex = (writeIndex + 1) & inputMask;
-    readIndex = (readIndex + 1) & outputMask;
-    const int position = writeIndex;
-
-    bypassRing[0][(size_t) position] = left;
-    bypassRing[1][(size_t) position] = right;
-
-    const float width = stereoWidth.load (relaxed);
-
-    // Algorithm 2 widens before the samples are stored, so the dry tap carries it too.
-    if (algorithm.load (relaxed) == 2 && width > 1.0f)
-    {
-        const float mid = (left + right) * 0.5f;
-        const float side = (left - right) * (width - 1.0f);
-        const float k = (1.45f - 0.3f * width) * outputGain.load (relaxed);
-        left = (mid + side) * k;
-        right = (mid - side) * k;
-    }
-
-    // The offsets keep stored silence off zero (and off denormals) in the frames.
-    inputRing[0][(size_t) position] = left + epsilon;
-    inputRing[1][(size_t) position] = right - epsilon;
-
-    const auto wetTap = (size_t) ((readIndex - frameSize) & outputMask);
-    float wetLeft = outputRing[0][wetTap];
-    float wetRight = outputRing[1][wetTap];
-
-    shapeSmoothed = shapeTarget.load (relaxed) * 0.001f + shapeSmoothed * 0.999f;
-    const float level = activeLevel;
-
-    if (level > 0.0f)
-    {
-        if (width < 1.0f)
-        {
-            const float a = 0.5f + 0.5f * width;
-            const float b = 0.5f - 0.5f * width;
-            const float narrowedLeft = a * wetLeft + b * wetRight;
-            wetRight = a * wetRight + b * wetLeft;
-            wetLeft = narrowedLeft;
-        }
-
-        wetLeft = EngineMaths::shapeOutputSample (wetLeft, shapeSmoothed);
-        wetRight = EngineMaths::shapeOutputSample (wetRight, shapeSmoothed);
-    }
-
-    const auto dryTap = (size_t) ((writeIndex - frameSize) & inputMask);
-    const float dryLeft = inputRing[0][dryTap];
-    const float dryRight = inputRing[1][dryTap];
-    *outLeft = (wetLeft - dryLeft) * level + dryLeft;
-    *outRight = (wetRight - dryRight) * level + dryRight;
-
-    if (rampStep != 0.0f)
-    {
-        activeLevel += rampStep;
-
-        if (activeLevel >= 1.0f)
-        {
-            activeLevel = 1.0f;
-            rampStep = 0.0f;
-        }
-        else if (! (activeLevel > 0.0f))
-        {
-            activeLevel = 0.0f;
-            rampStep = 0.0f;
-        }
-    }
-
-    if (++samplesSinceFrame >= hopSize)
-    {
-        samplesSinceFrame = 0;
-        runFrame (position);
-    }
+    process (&left, &right, outLeft, outRight, 1);
 }
 
 void StereoEngine::processBypassed (float left, float right, float* outLeft, float* outRight) noexcept
 {
-    // Clearing as the read position passes means processing resumes from silence after a
-    // bypass of a frame or more.
-    outputRing[0][(size_t) readIndex] = 0.0f;
-    outputRing[1][(size_t) readIndex] = 0.0f;
+    processBypassed (&left, &right, outLeft, outRight, 1);
+}
 
-    writeIndex = (writeIndex + 1) & inputMask;
-    readIndex = (readIndex + 1) & outputMask;
-
-    inputRing[0][(size_t) writeIndex] = left;
-    inputRing[1][(size_t) writeIndex] = right;
-    bypassRing[0][(size_t) writeIndex] = left;
-    bypassRing[1][(size_t) writeIndex] = right;
-
-    const auto tap = (size_t) ((writeIndex - frameSize) & inputMask);
-    *outLeft = bypassRing[0][tap];
-    *outRight = bypassRing[1][tap];
+float StereoEngine::limitToFullScale (float* samples, int numSamples, float peak) const noexcept
+{
+    kernels->clampAndPeak ({ samples, numSamples, &peak });
+    return peak;
 }
 
 //==============================================================================
 void StereoEngine::runFrame (int newestPosition) noexcept
 {
     rebuildStaleEQCurve();
+    windowFrame (newestPosition);
 
-    // The frame holds the N samples stored before the newest one.
-    const int start = (newestPosition - frameSize) & inputMask;
-    const float* window = analysisWindow.data();
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const float* ring = inputRing[c].data();
-        float* frame = workBuffer[c].data();
-
-        forEachRun (start, frameSize, inputMask + 1, [=] (int ringPosition, int k, int count)
-        {
-            for (int i = 0; i < count; ++i)
-                frame[k + i] = window[k + i] * ring[ringPosition + i];
-        });
-    }
-
+    transform->forward (workBuffer[0].data(), kernel);
+    transform->forward (workBuffer[1].data(), kernel);
     analyseFrame();
 
-    float* magnitudePair[2] = { magnitudes[0].data(), magnitudes[1].data() };
-    applyWidth (magnitudePair);
+    const float* analysed[2] = { magnitudes[0].data(), magnitudes[1].data() };
+    float* widened[2] = { widenedMagnitudes[0].data(), widenedMagnitudes[1].data() };
+    const bool isWidened = applyWidth (analysed, widened);
 
-    std::fill (displayAccumulator.begin(), displayAccumulator.end(), 0.0f);
+    for (int c = 0; c < 2; ++c)
+        synthesiseChannel (workBuffer[c].data(), analysed[c], isWidened ? widened[c] : analysed[c]);
+
+    kernels->display ({ { workBuffer[0].data(), workBuffer[1].data() },
+                        displayLowBin.data(),
+                        displayHighBin.data(),
+                        displayLowWeight.data(),
+                        displayHighWeight.data(),
+                        displayAccumulator.data(),
+                        numBins,
+                        displayPointCount });
+    publishDisplaySpectrum();
 
     for (int c = 0; c < 2; ++c)
     {
-        synthesiseChannel (workBuffer[c].data(), unitSpectra[c].data(), magnitudes[c].data(), 0, numBins);
+        transform->inverse (workBuffer[c].data(), kernel);
         overlapAdd (outputRing[c].data(), newestPosition, workBuffer[c].data());
     }
+}
 
-    publishDisplaySpectrum();
+void StereoEngine::windowFrame (int newestPosition) noexcept
+{
+    // The frame holds the N samples stored before the newest one.
+    const int start = (newestPosition - frameSize) & inputMask;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        forEachRun (start, frameSize, inputMask + 1, [&] (int ringPosition, int k, int count)
+        {
+            kernels->windowFrame ({ workBuffer[c].data() + k, inputRing[c].data() + ringPosition, analysisWindow.data() + k, count });
+        });
+    }
 }
 
 void StereoEngine::analyseFrame() noexcept
 {
-    transform->forward (workBuffer[0].data());
-    transform->forward (workBuffer[1].data());
-
-    const int half = numBins;
-    const float* spectrumL = workBuffer[0].data();
-    const float* spectrumR = workBuffer[1].data();
-    float* magnitudeL = magnitudes[0].data();
-    float* magnitudeR = magnitudes[1].data();
-    float* unitL = unitSpectra[0].data();
-    float* unitR = unitSpectra[1].data();
-    float* previous = previousSum.data();
-    std::int32_t* steady = steadyFrames.data();
-
-    // Per bin: both magnitudes (a sum that is not a number gives 0), their sum against the
-    // previous frame's (a rise above 1.5 times, or a ratio that is not a number, is an onset;
-    // the steady count saturates instead of overflowing) and the unit spectra, formed from the
-    // magnitudes before any widening. Four bins at a time; numBins is a multiple of four.
-#if KARVELO_ENGINE_SSE2
-    const auto eps = _mm_set1_ps (epsilon);
-    const auto onsetRatio = _mm_set1_ps (1.5f);
-    const auto one = _mm_set1_ps (1.0f);
-    const auto largestCount = _mm_set1_epi32 (std::numeric_limits<std::int32_t>::max());
-    const auto allBits = _mm_set1_epi32 (-1);
-
-    for (int b = 0; b < half; b += 4)
-    {
-        const auto xL = _mm_loadu_ps (spectrumL + b);
-        const auto yL = _mm_loadu_ps (spectrumL + half + b);
-        const auto xR = _mm_loadu_ps (spectrumR + b);
-        const auto yR = _mm_loadu_ps (spectrumR + half + b);
-
-        const auto sumL = _mm_add_ps (_mm_add_ps (_mm_mul_ps (xL, xL), _mm_mul_ps (yL, yL)), eps);
-        const auto sumR = _mm_add_ps (_mm_add_ps (_mm_mul_ps (xR, xR), _mm_mul_ps (yR, yR)), eps);
-        const auto mL = _mm_and_ps (_mm_sqrt_ps (sumL), _mm_cmpord_ps (sumL, sumL));
-        const auto mR = _mm_and_ps (_mm_sqrt_ps (sumR), _mm_cmpord_ps (sumR, sumR));
-        _mm_storeu_ps (magnitudeL + b, mL);
-        _mm_storeu_ps (magnitudeR + b, mR);
-
-        const auto sum = _mm_add_ps (mL, mR);
-        const auto ratio = _mm_div_ps (sum, _mm_add_ps (_mm_loadu_ps (previous + b), eps));
-        _mm_storeu_ps (previous + b, sum);
-
-        const auto count = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (steady + b));
-        const auto notSaturated = _mm_xor_si128 (_mm_cmpeq_epi32 (count, largestCount), allBits);
-        const auto counted = _mm_sub_epi32 (count, notSaturated);
-        const auto isSteady = _mm_castps_si128 (_mm_cmple_ps (ratio, onsetRatio));
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (steady + b), _mm_and_si128 (counted, isSteady));
-
-        const auto rL = _mm_div_ps (one, _mm_add_ps (mL, eps));
-        const auto rR = _mm_div_ps (one, _mm_add_ps (mR, eps));
-        _mm_storeu_ps (unitL + b, _mm_mul_ps (xL, rL));
-        _mm_storeu_ps (unitL + half + b, _mm_mul_ps (yL, rL));
-        _mm_storeu_ps (unitR + b, _mm_mul_ps (xR, rR));
-        _mm_storeu_ps (unitR + half + b, _mm_mul_ps (yR, rR));
-    }
-#else
-    for (int b = 0; b < half; ++b)
-    {
-        const float xL = spectrumL[b], yL = spectrumL[half + b];
-        const float xR = spectrumR[b], yR = spectrumR[half + b];
-        const float sumL = xL * xL + yL * yL + epsilon;
-        const float sumR = xR * xR + yR * yR + epsilon;
-        const float mL = sumL == sumL ? std::sqrt (sumL) : 0.0f;
-        const float mR = sumR == sumR ? std::sqrt (sumR) : 0.0f;
-        magnitudeL[b] = mL;
-        magnitudeR[b] = mR;
-
-        const float sum = mL + mR;
-        const float ratio = sum / (previous[b] + epsilon);
-        previous[b] = sum;
-
-        const std::int32_t count = steady[b];
-        const std::int32_t counted = count == std::numeric_limits<std::int32_t>::max() ? count : count + 1;
-        steady[b] = ratio <= 1.5f ? counted : 0;
-
-        const float rL = 1.0f / (mL + epsilon);
-        const float rR = 1.0f / (mR + epsilon);
-        unitL[b] = xL * rL;
-        unitL[half + b] = yL * rL;
-        unitR[b] = xR * rR;
-        unitR[half + b] = yR * rR;
-    }
-#endif
+    kernels->analyse ({ { workBuffer[0].data(), workBuffer[1].data() },
+                        { magnitudes[0].data(), magnitudes[1].data() },
+                        previousSum.data(),
+                        steadyFrames.data(),
+                        numBins });
 }
 
 void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* frame) noexcept
@@ -447,8 +483,7 @@ void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* fra
 
     forEachRun (start, overlapSplit, ringSize, [=] (int ringPosition, int k, int count)
     {
-        for (int i = 0; i < count; ++i)
-            ring[ringPosition + i] += window[k + i] * frame[k + i];
+        kernels->overlapAdd ({ ring + ringPosition, frame + k, window + k, count, false });
     });
 
     const int tailStart = (start + overlapSplit) & outputMask;
@@ -456,9 +491,7 @@ void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* fra
     forEachRun (tailStart, frameSize - overlapSplit, ringSize, [=] (int ringPosition, int k, int count)
     {
         const int offset = overlapSplit + k;
-
-        for (int i = 0; i < count; ++i)
-            ring[ringPosition + i] = window[offset + i] * frame[offset + i];
+        kernels->overlapAdd ({ ring + ringPosition, frame + offset, window + offset, count, true });
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EQPoint.h"
+#include "EngineKernels.h"
 #include "HartleyTransform.h"
 
 #include <array>
@@ -68,6 +69,10 @@ public:
     /** The delay alone: no frame, no fade step, no shaper. The outputs may be the inputs. */
     void processBypassed (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
 
+    /** Limits a block of output samples to [-1, 1] (a sample that is not a number becomes +1) and
+        returns the largest magnitude among them, or `peak` if that is larger. */
+    float limitToFullScale (float* samples, int numSamples, float peak) const noexcept;
+
     /** One stereo sample; the same as a block of one. */
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
     void processBypassed (float left, float right, float* outLeft, float* outRight) noexcept;
@@ -119,16 +124,24 @@ private:
     void buildBandCurves() noexcept;
     void buildDisplayPoints() noexcept;
     void clearBuffers() noexcept;
+    void useKernel (SimdKernel newKernel) noexcept;
 
+    // The sample stage, over the samples between two frames.
     void applyActiveRequest() noexcept;
+    void processRun (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
+    bool stepFade (int count, EngineKernels::SampleOutput& output) noexcept;
+    void stepShape (int count, EngineKernels::SampleOutput& output) noexcept;
+
+    // The frame.
     void runFrame (int newestPosition) noexcept;
+    void windowFrame (int newestPosition) noexcept;
     void analyseFrame() noexcept;
-    void applyWidth (float* const* magnitudePair) noexcept;
-    void synthesiseChannel (float* spectrum, const float* unitSpectrum, const float* magnitudes, int firstBin, int endBin) noexcept;
-    void addToDisplay (const float* spectrum) noexcept;
+    bool applyWidth (const float* const* magnitudePair, float* const* widenedPair) noexcept;
+    void synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudes) noexcept;
     void overlapAdd (float* ring, int newestPosition, const float* frame) noexcept;
     void publishDisplaySpectrum() noexcept;
 
+    // The equaliser curve.
     void refitEQCurve (int previousBins) noexcept;
     void writeCurvePositions (const EQPoint* points, int numPoints) noexcept;
     void buildWarpTable() noexcept;
@@ -136,6 +149,8 @@ private:
     void rebuildStaleEQCurve() noexcept;
 
     Owner& owner;
+    SimdKernel kernel = SimdKernel::scalar;
+    const EngineKernels::Set* kernels = nullptr;
 
     // Fade and output stage (audio thread; `prepare` sets the level to 1).
     float activeLevel = 1.0f;
@@ -160,7 +175,7 @@ private:
 
     // Every table is allocated once, for the largest frame, so that nothing moves after
     // construction.
-    std::vector<float> inputRing[2], outputRing[2], workBuffer[2], magnitudes[2], unitSpectra[2];
+    std::vector<float> inputRing[2], outputRing[2], workBuffer[2], magnitudes[2], widenedMagnitudes[2];
 
     // The input exactly as it arrived, for the bypassed path. The input ring holds what the
     // frames analyse, which "Karvelo 1" widening has already scaled by up to the output gain;
@@ -168,13 +183,16 @@ private:
     // switch instead of the untouched input.
     std::vector<float> bypassRing[2];
     std::vector<float> analysisWindow, previousSum, punchWeights, sizzleWeights, shapedMagnitudes;
+    std::vector<std::int32_t> steadyFrames;
+
+    // The fade level and the smoothed shape value of each sample of a run, while they move.
+    std::vector<float> runLevels, runShapes;
 
     // The equaliser: gain at each curve position, each bin's fractional position on the curve,
     // and the curve read there, the gain of each bin.
     std::vector<float> eqCurve, warpTable, binGains;
     std::atomic<bool> eqCurveStale { false };
     int eqCurveBuilds = 0;
-    std::vector<std::int32_t> steadyFrames;
 
     std::unique_ptr<HartleyTransform> transform;
 
@@ -183,7 +201,7 @@ private:
     int sizzleHighBin = 0;
 
     // The display points for the current geometry: bin pairs and weights of the interpolation.
-    std::array<int, displaySize> displayLowBin {}, displayHighBin {};
+    std::array<std::int32_t, displaySize> displayLowBin {}, displayHighBin {};
     std::array<float, displaySize> displayLowWeight {}, displayHighWeight {};
     int displayPointCount = 0;
     std::array<float, displaySize> displayAccumulator {};

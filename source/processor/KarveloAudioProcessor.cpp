@@ -5,18 +5,6 @@
 
 #include <cmath>
 
-namespace
-{
-    // NaN fails both comparisons and so becomes full scale, like anything at or above +1.
-    inline float clampOutput (float x) noexcept
-    {
-        if (x < -1.0f)
-            return -1.0f;
-
-        return x < 1.0f ? x : 1.0f;
-    }
-} // namespace
-
 KarveloAudioProcessor::KarveloAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -84,16 +72,8 @@ void KarveloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const int numSamples = buffer.getNumSamples();
     engine->process (left, rightIn, left, right, numSamples);
 
-    auto peakL = 0.0f;
-    auto peakR = 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = clampOutput (left[i]);
-        right[i] = clampOutput (right[i]);
-        peakL = juce::jmax (peakL, std::abs (left[i]));
-        peakR = juce::jmax (peakR, std::abs (right[i]));
-    }
+    const auto peakL = engine->limitToFullScale (left, numSamples, 0.0f);
+    const auto peakR = engine->limitToFullScale (right, numSamples, 0.0f);
 
     // Raised once per block: the display may have decayed the fields meanwhile, and a
     // compare-exchange keeps whichever is larger.

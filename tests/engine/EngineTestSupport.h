@@ -2,8 +2,12 @@
 
 #include "engine/StereoEngine.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace EngineTest
@@ -96,4 +100,58 @@ namespace EngineTest
     {
         return sampleRate >= 96000.0 ? 8192 : (sampleRate >= 48000.0 ? 4096 : 2048);
     }
+
+    // Largest |output[i + delay] - input[i]| over the signal, both channels.
+    inline float largestDelayError (const StereoSignal& input, const StereoSignal& output, size_t delay)
+    {
+        float largest = 0.0f;
+
+        for (size_t i = 0; i + delay < output.size(); ++i)
+        {
+            largest = std::max (largest, std::abs (output.left[i + delay] - input.left[i]));
+            largest = std::max (largest, std::abs (output.right[i + delay] - input.right[i]));
+        }
+
+        return largest;
+    }
+
+    inline float largestMagnitude (const StereoSignal& signal, size_t begin, size_t end)
+    {
+        float largest = 0.0f;
+
+        for (size_t i = begin; i < end; ++i)
+            largest = std::max ({ largest, std::abs (signal.left[i]), std::abs (signal.right[i]) });
+
+        return largest;
+    }
+
+    // Copies the display spectrum, as the editor's drawing thread does, until told to stop;
+    // counts the copies that completed and the values in them that are not energies.
+    struct DisplayReader
+    {
+        explicit DisplayReader (const StereoEngine& engineToRead) : engine (engineToRead) {}
+
+        void run (const std::atomic<bool>& stop)
+        {
+            std::array<float, StereoEngine::displaySize> copy {};
+
+            while (! stop.load())
+            {
+                if (engine.copyLatestDisplaySpectrum (copy.data()))
+                {
+                    ++completed;
+
+                    for (float value : copy)
+                        if (! (value >= 0.0f))
+                            ++badValues;
+                }
+
+                std::this_thread::yield();
+            }
+        }
+
+        const StereoEngine& engine;
+        int completed = 0;
+        int badValues = 0;
+    };
 } // namespace EngineTest

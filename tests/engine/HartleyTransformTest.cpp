@@ -20,7 +20,7 @@ std::vector<Kernel> availableKernels()
     std::vector<Kernel> kernels;
 
     for (auto kernel : { Kernel::scalar, Kernel::vector4, Kernel::vector8 })
-        if (HartleyTransform::isKernelAvailable (kernel))
+        if (isSimdKernelAvailable (kernel))
             kernels.push_back (kernel);
 
     return kernels;
@@ -195,7 +195,7 @@ TEST (HartleyTransform, RandomFramesMatchTheReferenceWithEveryKernel)
 
         for (auto kernel : availableKernels())
         {
-            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << HartleyTransform::getKernelName (kernel));
+            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << simdKernelName (kernel));
             auto x = input; // exactly N floats, so the sanitizer builds see any access past the end
             transform.transformInPlace (x.data(), kernel);
             EXPECT_LE (relativeError (x.data(), expected), 1.0e-6);
@@ -217,7 +217,7 @@ TEST (HartleyTransform, EveryKernelPerformsTheScalarArithmeticExactly)
 
         for (auto kernel : availableKernels())
         {
-            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << HartleyTransform::getKernelName (kernel));
+            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << simdKernelName (kernel));
             auto x = input;
             transform.transformInPlace (x.data(), kernel);
             EXPECT_EQ (std::memcmp (x.data(), scalar.data(), (size_t) n * sizeof (float)), 0);
@@ -233,7 +233,7 @@ TEST (HartleyTransform, ImpulseGivesOnesAndConstantGivesDcOnly)
 
         for (auto kernel : availableKernels())
         {
-            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << HartleyTransform::getKernelName (kernel));
+            SCOPED_TRACE (testing::Message() << "N = " << n << ", " << simdKernelName (kernel));
 
             std::vector<float> impulse ((size_t) n, 0.0f);
             impulse[0] = 1.0f;
@@ -337,7 +337,7 @@ TEST (HartleyTransform, InverseOfForwardAndTransformTwiceGiveNTimesTheFrame)
 
         for (auto kernel : availableKernels())
         {
-            SCOPED_TRACE (testing::Message() << "twice, N = " << n << ", " << HartleyTransform::getKernelName (kernel));
+            SCOPED_TRACE (testing::Message() << "twice, N = " << n << ", " << simdKernelName (kernel));
             auto x = input;
             transform.transformInPlace (x.data(), kernel);
             transform.transformInPlace (x.data(), kernel);
@@ -376,7 +376,7 @@ TEST (HartleyTransform, NothingOutsideTheFrameIsTouchedWhateverTheAlignment)
             for (auto kernel : availableKernels())
             {
                 SCOPED_TRACE (testing::Message() << "N = " << n << ", offset " << offset << ", "
-                                                 << HartleyTransform::getKernelName (kernel));
+                                                 << simdKernelName (kernel));
                 std::copy (input.begin(), input.end(), x);
                 transform.transformInPlace (x, kernel);
                 checkGuards ("transformInPlace");

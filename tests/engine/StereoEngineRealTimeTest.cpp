@@ -1,5 +1,5 @@
-// The audio thread's calls allocate nothing and take no lock: processing with frames, bypass,
-// fade requests, curve rebuilds (automation runs them on the audio thread) and the display copy.
+// The audio thread's calls allocate nothing and take no lock: processing with frames in blocks
+// of any size, bypass, fade requests, curve rebuilds and the display copy.
 
 #include "AudioThreadGuard.h"
 #include "EngineTestSupport.h"
@@ -17,6 +17,8 @@ TEST (StereoEngineRealTime, ProcessingAndParameterChangesAllocateNothing)
         const auto input = noise (4096, 71);
         const EQPoint points[] = { { 0.0f, 0.3f }, { 0.2f, 0.9f }, { 0.6f, 0.1f }, { 1.0f, 0.5f } };
         std::array<float, StereoEngine::displaySize> display {};
+        auto output = input;
+        const int blockSizes[] = { 1, 64, 500, 2048, 4096 };
         float l, r;
 
         AudioThreadGuard guard;
@@ -28,12 +30,17 @@ TEST (StereoEngineRealTime, ProcessingAndParameterChangesAllocateNothing)
             e.engine.shapeTarget = 0.3f * (float) round;
             e.engine.setActive (round % 3 != 1);
             e.engine.setEQCurve (points, 2 + round % 3);
+            e.engine.markEQCurveStale();
 
-            for (size_t i = 0; i < input.size(); ++i)
-                e.engine.processSample (input.left[i], input.right[i], &l, &r);
+            const int block = blockSizes[round % 5];
 
-            for (size_t i = 0; i < 300; ++i)
-                e.engine.processBypassed (input.left[i], input.right[i], &l, &r);
+            for (int at = 0; at + block <= (int) input.size(); at += block)
+                e.engine.process (input.left.data() + at, input.right.data() + at, output.left.data() + at, output.right.data() + at, block);
+
+            e.engine.processBypassed (input.left.data(), input.right.data(), output.left.data(), output.right.data(), (int) input.size());
+            e.engine.processSample (input.left[0], input.right[0], &l, &r);
+            e.engine.processBypassed (input.left[0], input.right[0], &l, &r);
+            e.engine.limitToFullScale (output.left.data(), (int) output.size(), 0.0f);
 
             e.engine.copyLatestDisplaySpectrum (display.data());
         }

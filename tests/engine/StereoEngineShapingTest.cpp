@@ -385,8 +385,8 @@ TEST (StereoEngineWidth, LeavesOnsetsAndNarrowSettingsAlone)
 //==============================================================================
 namespace
 {
-    // A frame's magnitudes and unit spectrum for one channel, and what synthesis must make of
-    // them: value(b) * unit * synthesisScale in both components of every bin.
+    // A frame's spectrum for one channel, as its magnitudes and unit spectrum, and what synthesis
+    // must make of them: value(b) * unit * synthesisScale in both components of every bin.
     struct SynthesisFixture
     {
         SynthesisFixture()
@@ -409,7 +409,14 @@ namespace
         std::vector<float> synthesise()
         {
             std::vector<float> spectrum (2049, 0.0f);
-            Access::synthesiseChannel (e.engine, spectrum.data(), unit.data(), magnitudes.data());
+
+            for (int b = 0; b < bins; ++b)
+            {
+                spectrum[(size_t) b] = unit[(size_t) b] * magnitudes[(size_t) b];
+                spectrum[(size_t) (bins + b)] = unit[(size_t) (bins + b)] * magnitudes[(size_t) b];
+            }
+
+            Access::synthesiseChannel (e.engine, spectrum.data(), magnitudes.data(), magnitudes.data());
             Access::transform (e.engine).forward (spectrum.data());
 
             for (auto& x : spectrum)

@@ -35,15 +35,21 @@ struct StereoEngineTestAccess
         return e.displaySpectra[(size_t) spectrum][(size_t) point].load();
     }
 
+    // Widens the magnitudes in place, as a frame would.
     static void applyWidth (StereoEngine& e, float* left, float* right)
     {
         float* pair[2] = { left, right };
-        e.applyWidth (pair);
+        e.applyWidth (pair, pair);
     }
 
-    // One channel's synthesis as a frame runs it.
-    static void synthesiseChannel (StereoEngine& e, float* spectrum, const float* unitSpectrum, const float* magnitudes)
+    // One channel's synthesis as a frame runs it: the spectrum in, the processed spectrum out,
+    // time frame after the inverse transform.
+    static void synthesiseChannel (StereoEngine& e, float* spectrum, const float* analysedMagnitudes, const float* magnitudes)
     {
-        e.synthesiseChannel (spectrum, unitSpectrum, magnitudes, 0, e.numBins);
+        e.synthesiseChannel (spectrum, analysedMagnitudes, magnitudes);
+        e.transform->inverse (spectrum, e.kernel);
     }
+
+    // Runs every loop of the engine with the given instruction set's kernel.
+    static void useKernel (StereoEngine& e, SimdKernel kernel) { e.useKernel (kernel); }
 };
