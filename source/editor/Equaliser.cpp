@@ -1,5 +1,6 @@
 #include "Equaliser.h"
 
+#include "../engine/CatmullRom.h"
 #include "../processor/KarveloAudioProcessor.h"
 
 #include <algorithm>
@@ -392,19 +393,17 @@ void Equaliser::resized()
             if (previous < x + segmentEpsilon)
             {
                 const auto inverse = 1.0f / ((segmentEpsilon - previous) + x);
-                const auto p0 = points[juce::jmax (i - 2, 0)]->y;
-                const auto p1 = points[i - 1]->y;
-                const auto p2 = points[i]->y;
-                const auto p3 = points[juce::jmin (i + 1, n - 1)]->y;
-                const auto c1 = 0.5f * p2 - 0.5f * p0;
-                const auto c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-                const auto c3 = 0.5f * p3 - 0.5f * p0 + 1.5f * (p1 - p2);
+
+                // The same spline the engine turns into the curve's gains.
+                const CatmullRomSegment segment (points[juce::jmax (i - 2, 0)]->y,
+                                                 points[i - 1]->y,
+                                                 points[i]->y,
+                                                 points[juce::jmin (i + 1, n - 1)]->y);
 
                 // Every segment is sampled from its own left point, so it starts exactly there.
                 for (auto t = previous; t < x + segmentEpsilon; t += curveStep)
                 {
-                    const auto u = (t - previous) * inverse;
-                    auto v = p1 + u * (c1 + u * (c2 + u * c3));
+                    auto v = segment ((t - previous) * inverse);
                     v = v < 0.0f ? 0.0f : juce::jmin (v, 1.0f);
                     curvePath.lineTo (t * width, v * height);
                 }
