@@ -1,5 +1,6 @@
 #include "KarveloAudioProcessorEditor.h"
 
+#include "DisplayStyles.h"
 #include "MainPanel.h"
 #include "ProgramFile.h"
 #include "ShapePanel.h"
@@ -17,9 +18,6 @@ namespace
     constexpr int menuLoadProgram = 1;
     constexpr int menuSaveProgram = 2;
     constexpr int menuFirstDisplayType = 10;
-
-    const char* const displayTypeNames[] = { "Fractal Orange", "Fractal Blue", "Green Rings",
-                                             "Ghost Shell",    "Rainbow Spike", "1980s" };
 
     const char* const algorithmNames[] = { "Karvelo", "Panning", "Karvelo 1", "Mono Split" };
 
@@ -179,8 +177,8 @@ void KarveloAudioProcessorEditor::showMenu()
 
     const auto imaging = (int) ownerProcessor.getParameterPlain (ParameterIDs::imaging);
 
-    for (int type = 0; type < (int) std::size (displayTypeNames); ++type)
-        imagingMenu.addItem (menuFirstDisplayType + type, displayTypeNames[type], true, imaging == type);
+    for (int type = 0; type < DisplayStyles::count; ++type)
+        imagingMenu.addItem (menuFirstDisplayType + type, DisplayStyles::all()[(size_t) type].menuName, true, imaging == type);
 
     mainMenu.addItem (menuLoadProgram, "Load Program", true, false);
     mainMenu.addItem (menuSaveProgram, "Save Program", true, false);

@@ -1,5 +1,7 @@
 #include "Equaliser.h"
 
+#include "DisplayStyles.h"
+
 #include "../engine/CatmullRom.h"
 #include "../processor/KarveloAudioProcessor.h"
 
@@ -36,14 +38,6 @@ Equaliser::Equaliser (KarveloAudioProcessor& processorToEdit)
     : processor (processorToEdit)
     , messageThread (std::this_thread::get_id())
 {
-    // Curve colour by display type: Fractal Orange, Fractal Blue, Green Rings, Ghost Shell,
-    // Rainbow Spike, 1980s.
-    curveColours.add (juce::Colour (255, 255, 200),
-                      juce::Colour (200, 255, 255),
-                      juce::Colour (200, 255, 200),
-                      juce::Colour (255, 255, 255),
-                      juce::Colour (255, 155, 255),
-                      juce::Colour (255, 255, 0));
 }
 
 Equaliser::~Equaliser()
@@ -423,7 +417,7 @@ void Equaliser::paint (juce::Graphics& g)
 
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    const auto curveColour = curveColours[juce::jlimit (0, curveColours.size() - 1, imaging.load())];
+    const auto curveColour = DisplayStyles::forType (imaging.load()).curveColour;
 
     g.setColour (zeroDecibelColour.withAlpha (0.3f));
     g.drawLine (0.0f, height * 0.5f, width, height * 0.5f, 1.0f);

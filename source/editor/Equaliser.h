@@ -68,7 +68,6 @@ public:
     // Display type 0..5: selects the curve colour. Written by the editor on the message thread.
     std::atomic<int> imaging { 0 };
 
-    juce::Array<juce::Colour> curveColours;
     EQPointComparator pointComparator;
     juce::Path curvePath;
     int selectedIndex = -1;

@@ -1,5 +1,6 @@
 #include "KarveloAudioProcessorEditor.h"
 
+#include "DisplayStyles.h"
 #include "EqualiserPanel.h"
 #include "MainPanel.h"
 #include "ShapePanel.h"
@@ -14,7 +15,6 @@ namespace
     constexpr double knobArcEnd = 8.8139124;
 
     constexpr int timerIntervalMs = 60;
-    constexpr int numDisplayTypes = 6;
 
     const juce::Colour noOverlay (0x00000000);
     const juce::Colour hoverOverlay (0x20ffffff);
@@ -36,7 +36,7 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
     openGLContext.attachTo (*this);
 
     shapePanel = std::make_unique<ShapePanel> (ownerProcessor);
-    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, *this);
+    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, openGLContext, displayLayout);
 
     rotaryLook = std::make_unique<RotaryTick>();
     selectorLook = std::make_unique<RotSelectorTick>();
@@ -143,14 +143,14 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
         }
     }
 
-    mainPanel = std::make_unique<MainPanel> (ownerProcessor, *this);
+    mainPanel = std::make_unique<MainPanel> (ownerProcessor, openGLContext, displayLayout);
     addAndMakeVisible (*mainPanel);
     mainPanel->setName ("mainPanel");
 
     const auto displayType = displayTypeFromParameter (ownerProcessor.getParameterPlain (ParameterIDs::imaging));
     mainPanel->imaging = displayType;
 
-    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, *this);
+    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, openGLContext, displayLayout);
     equaliserPanel->imaging = displayType;
     equaliserPanel->equaliser->imaging = displayType;
     equaliserPanel->equaliser->repaint();
@@ -233,12 +233,12 @@ int KarveloAudioProcessorEditor::displayTypeFromParameter (float plainValue) noe
     // parImaging ranges 0..16 while there are six display types. Anything past the last type
     // shows the last one: a host or an old file that pushes the value too far still gets the
     // type nearest to what it asked for, and nothing indexes past the six programs and colours.
-    return juce::jlimit (0, numDisplayTypes - 1, (int) plainValue);
+    return DisplayStyles::clampType ((int) plainValue);
 }
 
 void KarveloAudioProcessorEditor::setDisplayType (int type)
 {
-    type = juce::jlimit (0, numDisplayTypes - 1, type);
+    type = DisplayStyles::clampType (type);
 
     mainPanel->imaging = type;
     equaliserPanel->imaging = type;

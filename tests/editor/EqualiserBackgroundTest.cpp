@@ -338,11 +338,10 @@ TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
     editor->openGLContext.detach();
     EditorTestSupport::pumpMessages (100);
 
-    // Closing gave every GL object back; the colours and the picture stay.
+    // Closing gave every GL object back; the picture stays.
     EXPECT_TRUE (panel.programs.programs.isEmpty());
     EXPECT_EQ (panel.programs.quad, nullptr);
     EXPECT_EQ (panel.spectrumTexture.getTextureID(), 0u);
-    EXPECT_EQ (panel.backgroundColours.size(), 6);
 
     const auto framesWhileClosed = panel.frameCount.load();
     EditorTestSupport::pumpMessages (100);
@@ -353,7 +352,6 @@ TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
 
     EXPECT_EQ (panel.programs.programs.size(), 1);
     EXPECT_EQ (panel.dynamicTexture.image.getPixelData(), pictureBefore);
-    EXPECT_EQ (panel.backgroundColours.size(), 6);
 
     const auto after = renderPanelRow();
     ASSERT_EQ (after.size(), before.size());

@@ -1,5 +1,6 @@
 #include "OpenGLTestSupport.h"
 
+#include "editor/DisplayStyles.h"
 #include "editor/MainPanel.h"
 #include "editor/WidthPanel.h"
 
@@ -156,7 +157,7 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
 
     editor->openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
     {
-        for (const auto* linked : editor->mainPanel->shaders.programs)
+        for (const auto* linked : editor->mainPanel->programs.programs)
         {
             seen.mainSources.push_back (linked->sourceIndex);
             const auto& u = *linked->uniforms;
@@ -165,9 +166,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
                                        && a.position && a.textureCoordIn;
         }
 
-        seen.widthPrograms = editor->widthPanel->shaders.programs.size();
-        seen.widthHandle = seen.widthPrograms == 1 && editor->widthPanel->shaders.programs[0]->uniforms->width != nullptr;
-        seen.quads = editor->mainPanel->shaders.quad != nullptr && editor->widthPanel->shaders.quad != nullptr;
+        seen.widthPrograms = editor->widthPanel->programs.programs.size();
+        seen.widthHandle = seen.widthPrograms == 1 && editor->widthPanel->programs.programs[0]->uniforms->width != nullptr;
+        seen.quads = editor->mainPanel->programs.quad != nullptr && editor->widthPanel->programs.quad != nullptr;
         done = true;
     },
                                                 false);
@@ -187,9 +188,9 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     const auto framesBefore = editor->mainPanel->frameCount.load();
 
     editor->openGLContext.detach();
-    EXPECT_TRUE (editor->mainPanel->shaders.programs.isEmpty());
-    EXPECT_EQ (editor->mainPanel->shaders.quad, nullptr);
-    EXPECT_TRUE (editor->widthPanel->shaders.programs.isEmpty());
+    EXPECT_TRUE (editor->mainPanel->programs.programs.isEmpty());
+    EXPECT_EQ (editor->mainPanel->programs.quad, nullptr);
+    EXPECT_TRUE (editor->widthPanel->programs.programs.isEmpty());
 
     editor->openGLContext.attachTo (*editor);
     ASSERT_TRUE (pumpUntil ([&]
@@ -205,7 +206,7 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     EXPECT_TRUE (pumpUntil ([&] { return ! editor->mainPanel->layoutPending.load(); }));
 
     editor->openGLContext.detach();
-    EXPECT_EQ (editor->mainPanel->shaders.programs.size(), 0);
+    EXPECT_EQ (editor->mainPanel->programs.programs.size(), 0);
     editor->openGLContext.attachTo (*editor);
 }
 
@@ -241,7 +242,7 @@ TEST_F (OpenGLDisplays, FramesDiscardOldErrorsAndLeaveNoneOrBoundBuffers)
     editor->injectErrorBeforeFrame = true;
     editor->feed = Feed::moving;
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (1);
@@ -266,7 +267,7 @@ TEST_F (OpenGLDisplays, ClippingTurnsTheWholeMainDisplayRedInEveryStyle)
     editor->feed = Feed::clipped;
     const auto area = editor->mainPanel->getBounds();
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (2);
@@ -292,7 +293,7 @@ TEST_F (OpenGLDisplays, EveryStyleDrawsTheSignalInItsOwnWay)
 
     std::vector<juce::Image> displays;
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (2);
@@ -405,7 +406,7 @@ TEST_F (OpenGLDisplays, ScreenshotsOfTheSixStyles)
     editor->feed = Feed::moving;
     processor.setParameterPlain (ParameterIDs::stereoWidth, 0.7f);
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->resized(); // a fresh start for the trails of the style
