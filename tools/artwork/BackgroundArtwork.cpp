@@ -1,10 +1,10 @@
 #include "BackgroundArtwork.h"
 
-#include "EditorGeometry.h"
+#include "ArtworkGeometry.h"
 
 #include <cmath>
 
-using namespace EditorGeometry;
+using namespace ArtworkGeometry;
 using namespace ArtworkDrawing;
 
 namespace
@@ -404,7 +404,7 @@ void BackgroundArtwork::drawKnobScale (juce::Graphics& g, juce::Rectangle<int> k
 
     for (int i = 0; i <= steps; ++i)
     {
-        const auto angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * (float) i / (float) steps;
+        const auto angle = knobAngle ((float) i / (float) steps);
         const auto major = i == 0 || i == steps / 2 || i == steps;
 
         g.setColour (major ? ArtworkPalette::legend : ArtworkPalette::scale);
@@ -426,13 +426,13 @@ void BackgroundArtwork::drawSelectorScale (juce::Graphics& g, juce::Rectangle<in
 
     // The arc that the pointer travels, faint, to tie the four names to the knob.
     juce::Path arc;
-    arc.addCentredArc (c.x, c.y, scaleInner + 2.5f, scaleInner + 2.5f, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
+    arc.addCentredArc (c.x, c.y, scaleInner + 2.5f, scaleInner + 2.5f, 0.0f, knobArcStart, knobArcEnd, true);
     g.setColour (ArtworkPalette::scale.withAlpha (0.55f));
     g.strokePath (arc, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     for (int i = 0; i < 4; ++i)
     {
-        const auto angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * (float) i / 3.0f;
+        const auto angle = knobAngle ((float) i / 3.0f);
         g.setColour (ArtworkPalette::legend);
         drawTick (g, pointOnKnob (knob, angle, scaleInner), pointOnKnob (knob, angle, scaleOuter + 1.5f), 2.6f);
 
