@@ -218,26 +218,30 @@ void KarveloAudioProcessorEditor::menuResult (int result, KarveloAudioProcessorE
 // deleted, so the callbacks may hold the editor itself.
 void KarveloAudioProcessorEditor::loadProgram()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please select the file you want to LOAD...",
-                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                       "*.pgm",
-                                                       true,
-                                                       false);
-
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this] (const juce::FileChooser& chooser) { loadProgramFromFile (chooser); });
+    launchFileChooser ("Please select the file you want to LOAD...",
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       &KarveloAudioProcessorEditor::loadProgramFromFile);
 }
 
 void KarveloAudioProcessorEditor::saveProgram()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please choose the file to SAVE...",
+    launchFileChooser ("Please choose the file to SAVE...",
+                       juce::FileBrowserComponent::saveMode,
+                       &KarveloAudioProcessorEditor::saveProgramToFile);
+}
+
+void KarveloAudioProcessorEditor::launchFileChooser (const juce::String& title,
+                                                     int chooserFlags,
+                                                     void (KarveloAudioProcessorEditor::*callback) (const juce::FileChooser&))
+{
+    // Replaces any chooser still open, which takes its callback with it.
+    fileChooser = std::make_unique<juce::FileChooser> (title,
                                                        juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                        "*.pgm",
                                                        true,
                                                        false);
 
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                              [this] (const juce::FileChooser& chooser) { saveProgramToFile (chooser); });
+    fileChooser->launchAsync (chooserFlags, [this, callback] (const juce::FileChooser& chooser) { (this->*callback) (chooser); });
 }
 
 void KarveloAudioProcessorEditor::loadProgramFromFile (const juce::FileChooser& chooser)

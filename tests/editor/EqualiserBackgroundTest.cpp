@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/DisplayViewport.h"
 #include "editor/DynamicTexture.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -76,7 +78,7 @@ namespace
 
         bool waitForFrames (juce::uint32 frames)
         {
-            auto& panel = *editor->equaliserPanel;
+            auto& panel = *Access::equaliserPanel (*editor);
             const auto target = panel.frameCount.load() + frames;
 
             for (int i = 0; i < 300 && panel.frameCount.load() < target; ++i)
@@ -90,8 +92,8 @@ namespace
         std::vector<juce::PixelARGB> renderPanel (juce::Rectangle<int>& viewport)
         {
             std::vector<juce::PixelARGB> pixels;
-            auto& context = editor->openGLContext;
-            auto& panel = *editor->equaliserPanel;
+            auto& context = Access::openGLContext (*editor);
+            auto& panel = *Access::equaliserPanel (*editor);
 
             context.executeOnGLThread ([&] (juce::OpenGLContext&)
                                        {
@@ -157,7 +159,7 @@ namespace
                     picture.setPixelAt (x, y, juce::Colour (pixel.getRed(), pixel.getGreen(), pixel.getBlue()));
                 }
 
-            auto& curve = *editor->equaliserPanel->equaliser;
+            auto& curve = *Access::equaliserPanel (*editor)->equaliser;
             {
                 juce::Graphics g (picture);
                 g.drawImage (curve.createComponentSnapshot (curve.getLocalBounds()), picture.getBounds().toFloat());
@@ -223,7 +225,7 @@ TEST_F (EqualiserBackground, PictureRowZeroIsTheTextureRowTheShaderSamples)
     std::vector<juce::uint8> texels (512 * 4 * 4);
     juce::Image picture;
 
-    editor->openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+    Access::openGLContext (*editor).executeOnGLThread ([&] (juce::OpenGLContext&)
                                              {
                                                  using namespace juce::gl;
                                                  DynamicTexture texture;
@@ -261,10 +263,10 @@ TEST_F (EqualiserBackground, PictureRowZeroIsTheTextureRowTheShaderSamples)
 
 TEST_F (EqualiserBackground, ShowsTheLastCompletedSpectrumAcrossThePanel)
 {
-    editor->equaliserPanel->imaging = 0;
+    Access::equaliserPanel (*editor)->imaging = 0;
     const auto spectrum = latestSpectrum();
     const auto row = renderPanelRow();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
     ASSERT_EQ ((int) row.size(), width);
 
     // The sine is where the display spectrum puts 1 kHz.
@@ -294,12 +296,12 @@ TEST_F (EqualiserBackground, BandColourFollowsTheDisplayType)
 {
     const juce::Colour colours[] = { { 255, 64, 16 }, { 16, 64, 255 }, { 64, 150, 64 }, { 120, 120, 120 }, { 220, 90, 220 }, { 150, 150, 100 } };
     const auto spectrum = latestSpectrum();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
 
     for (int type = 0; type < 6; ++type)
     {
         SCOPED_TRACE (type);
-        editor->equaliserPanel->imaging = type;
+        Access::equaliserPanel (*editor)->imaging = type;
         const auto row = renderPanelRow();
         ASSERT_EQ ((int) row.size(), width);
 
@@ -323,19 +325,19 @@ TEST_F (EqualiserBackground, FollowsTheSpectrumFrameByFrame)
     EXPECT_NEAR (peak, displayPoint (5000.0), 1.5);
 
     const auto row = renderPanelRow();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
     const auto brightest = (int) (std::max_element (row.begin(), row.end(), [] (auto a, auto b) { return a.getBlue() < b.getBlue(); }) - row.begin());
     EXPECT_EQ (spectrum[(size_t) valueShownAt (brightest, width)], spectrum[(size_t) peak]);
 }
 
 TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
 {
-    auto& panel = *editor->equaliserPanel;
+    auto& panel = *Access::equaliserPanel (*editor);
     const auto before = renderPanelRow();
     const auto* pictureBefore = panel.dynamicTexture.image.getPixelData();
     ASSERT_NE (pictureBefore, nullptr);
 
-    editor->openGLContext.detach();
+    Access::openGLContext (*editor).detach();
     EditorTestSupport::pumpMessages (100);
 
     // Closing gave every GL object back; the picture stays.
@@ -347,7 +349,7 @@ TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
     EditorTestSupport::pumpMessages (100);
     EXPECT_EQ (panel.frameCount.load(), framesWhileClosed);
 
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (waitForFrames (5)) << "no frames after the context came back";
 
     EXPECT_EQ (panel.programs.programs.size(), 1);

@@ -1,10 +1,12 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/MainPanel.h"
 
 #include <gtest/gtest.h>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -141,7 +143,7 @@ TEST (MainDisplayValues, TickerGrowsByAFifthOfATenthPerFrame)
 TEST (MainPanelLayout, HelpAndWarningInsetFromThePanelEdges)
 {
     EditorHolder holder;
-    auto& panel = *holder.open().mainPanel;
+    auto& panel = *Access::mainPanel (holder.open());
 
     struct Case
     {
@@ -167,7 +169,7 @@ TEST (MainPanelLayout, HelpAndWarningInsetFromThePanelEdges)
 TEST (MainPanelLayout, ChildrenStartHiddenAndLetClicksThrough)
 {
     EditorHolder holder;
-    auto& panel = *holder.open().mainPanel;
+    auto& panel = *Access::mainPanel (holder.open());
 
     EXPECT_EQ (panel.getNumChildComponents(), 2);
     EXPECT_EQ (panel.getChildComponent (0), &panel.infoPanel);

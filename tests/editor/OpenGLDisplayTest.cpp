@@ -1,4 +1,5 @@
 #include "OpenGLTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/DisplayStyles.h"
 #include "editor/MainPanel.h"
@@ -8,6 +9,7 @@
 
 using EditorTestSupport::pumpMessages;
 using namespace OpenGLTestSupport;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -29,7 +31,7 @@ namespace
             editor->setVisible (true);
 
             ASSERT_TRUE (pumpUntil ([&] { return editor->framesRendered.load() > 0; })) << "no OpenGL frame";
-            ASSERT_TRUE (pumpUntil ([&] { return ! editor->mainPanel->layoutPending.load() && editor->glClearFrames.load() == 0; }));
+            ASSERT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (*editor)->layoutPending.load() && Access::glClearFrames (*editor).load() == 0; }));
             editor->waitForFrames (2);
             ASSERT_EQ (editor->getWidth(), 1024);
             ASSERT_EQ (editor->getHeight(), 1248);
@@ -43,7 +45,7 @@ namespace
 
         void showStyle (int style)
         {
-            editor->setDisplayType (style);
+            Access::setDisplayType (*editor, style);
         }
 
         // A rectangle of the editor (component pixels) cut out of a captured frame.
@@ -155,9 +157,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
     std::atomic<bool> done { false };
     Seen seen;
 
-    editor->openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+    Access::openGLContext (*editor).executeOnGLThread ([&] (juce::OpenGLContext&)
     {
-        for (const auto* linked : editor->mainPanel->programs.programs)
+        for (const auto* linked : Access::mainPanel (*editor)->programs.programs)
         {
             seen.mainSources.push_back (linked->sourceIndex);
             const auto& u = *linked->uniforms;
@@ -166,9 +168,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
                                        && a.position && a.textureCoordIn;
         }
 
-        seen.widthPrograms = editor->widthPanel->programs.programs.size();
-        seen.widthHandle = seen.widthPrograms == 1 && editor->widthPanel->programs.programs[0]->uniforms->width != nullptr;
-        seen.quads = editor->mainPanel->programs.quad != nullptr && editor->widthPanel->programs.quad != nullptr;
+        seen.widthPrograms = Access::widthPanel (*editor)->programs.programs.size();
+        seen.widthHandle = seen.widthPrograms == 1 && Access::widthPanel (*editor)->programs.programs[0]->uniforms->width != nullptr;
+        seen.quads = Access::mainPanel (*editor)->programs.quad != nullptr && Access::widthPanel (*editor)->programs.quad != nullptr;
         done = true;
     },
                                                 false);
@@ -185,14 +187,14 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
 // display clocks keep counting.
 TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
 {
-    const auto framesBefore = editor->mainPanel->frameCount.load();
+    const auto framesBefore = Access::mainPanel (*editor)->frameCount.load();
 
-    editor->openGLContext.detach();
-    EXPECT_TRUE (editor->mainPanel->programs.programs.isEmpty());
-    EXPECT_EQ (editor->mainPanel->programs.quad, nullptr);
-    EXPECT_TRUE (editor->widthPanel->programs.programs.isEmpty());
+    Access::openGLContext (*editor).detach();
+    EXPECT_TRUE (Access::mainPanel (*editor)->programs.programs.isEmpty());
+    EXPECT_EQ (Access::mainPanel (*editor)->programs.quad, nullptr);
+    EXPECT_TRUE (Access::widthPanel (*editor)->programs.programs.isEmpty());
 
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (pumpUntil ([&]
     {
         const std::lock_guard<std::mutex> lock (editor->mutex);
@@ -200,14 +202,14 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     }));
 
     editor->waitForFrames (3);
-    EXPECT_GT (editor->mainPanel->frameCount.load(), framesBefore);
+    EXPECT_GT (Access::mainPanel (*editor)->frameCount.load(), framesBefore);
 
     // The timer lays the editor out again after the new context.
-    EXPECT_TRUE (pumpUntil ([&] { return ! editor->mainPanel->layoutPending.load(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (*editor)->layoutPending.load(); }));
 
-    editor->openGLContext.detach();
-    EXPECT_EQ (editor->mainPanel->programs.programs.size(), 0);
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).detach();
+    EXPECT_EQ (Access::mainPanel (*editor)->programs.programs.size(), 0);
+    Access::openGLContext (*editor).attachTo (*editor);
 }
 
 // Nothing but the layout clears: after a layout pass exactly two frames clear the whole surface
@@ -265,7 +267,7 @@ TEST_F (OpenGLDisplays, FramesDiscardOldErrorsAndLeaveNoneOrBoundBuffers)
 TEST_F (OpenGLDisplays, ClippingTurnsTheWholeMainDisplayRedInEveryStyle)
 {
     editor->feed = Feed::clipped;
-    const auto area = editor->mainPanel->getBounds();
+    const auto area = Access::mainPanel (*editor)->getBounds();
 
     for (int style = 0; style < DisplayStyles::count; ++style)
     {
@@ -289,7 +291,7 @@ TEST_F (OpenGLDisplays, EveryStyleDrawsTheSignalInItsOwnWay)
 {
     editor->feed = Feed::steady;
     editor->fillBeforeFrame = juce::Colours::black.getARGB();
-    const auto area = editor->mainPanel->getBounds();
+    const auto area = Access::mainPanel (*editor)->getBounds();
 
     std::vector<juce::Image> displays;
 
@@ -329,7 +331,7 @@ TEST_F (OpenGLDisplays, MonoSplitDrawsOffsetBandsOutToTheWidth)
     showStyle (5);
     editor->waitForFrames (2);
 
-    auto display = cut (editor->captureFrame(), editor->mainPanel->getBounds());
+    auto display = cut (editor->captureFrame(), Access::mainPanel (*editor)->getBounds());
 
     // Columns within |pos.x| <= 0.5 (pixels 160..479), away from the centre; rows near the top.
     for (int row = 0; row < 48; ++row)
@@ -350,14 +352,14 @@ TEST_F (OpenGLDisplays, MonoSplitDrawsOffsetBandsOutToTheWidth)
     // Any other algorithm: no bands.
     processor.setParameterPlain (ParameterIDs::algorithm, 0.0f);
     editor->waitForFrames (2);
-    display = cut (editor->captureFrame(), editor->mainPanel->getBounds());
+    display = cut (editor->captureFrame(), Access::mainPanel (*editor)->getBounds());
     EXPECT_EQ (countPixels (display.getClippedImage ({ 0, 0, 640, 48 }), [] (juce::Colour c) { return ! isBlack (c); }), 0);
 }
 
 // The strip shows the raw parStereoWidth value; its pixels match the formula worked out here.
 TEST_F (OpenGLDisplays, WidthStripFollowsParStereoWidth)
 {
-    const auto area = editor->widthPanel->getBounds();
+    const auto area = Access::widthPanel (*editor)->getBounds();
     ASSERT_EQ (area, juce::Rectangle<int> (192, 800, 640, 32));
 
     std::vector<juce::Image> strips;
@@ -438,7 +440,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
     editor.addToDesktop (0);
     editor.setVisible (true);
 
-    ASSERT_TRUE (pumpUntil ([&] { return editor.mainPanel->frameCount.load() > 5 && editor.widthPanel->frameCount.load() > 5; }))
+    ASSERT_TRUE (pumpUntil ([&] { return Access::mainPanel (editor)->frameCount.load() > 5 && Access::widthPanel (editor)->frameCount.load() > 5; }))
         << "no frames drawn";
 
     holder.processor.peakLeft = 0.9f;
@@ -451,7 +453,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
                && holder.processor.clipLevel.load() == 0.0f;
     }));
 
-    EXPECT_TRUE (pumpUntil ([&] { return ! editor.mainPanel->layoutPending.load() && editor.glClearFrames.load() == 0; }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (editor)->layoutPending.load() && Access::glClearFrames (editor).load() == 0; }));
 
     holder.close();
     pumpMessages (50);
@@ -460,7 +462,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
 // Thirteen frames of clipping bring up the warning over the main display.
 TEST_F (OpenGLDisplays, LastingClippingShowsTheWarning)
 {
-    auto& warning = editor->mainPanel->warningPanel;
+    auto& warning = Access::mainPanel (*editor)->warningPanel;
     ASSERT_FALSE (warning.isVisible());
 
     editor->feed = Feed::clipped;
