@@ -24,19 +24,6 @@ namespace
     const juce::Rectangle<float> equaliserModule = equaliserDisplay.getUnion (frequencyScale).toFloat()
                                                        .withTrimmedBottom (-4.0f).expanded (10.0f, 10.0f);
 
-    float smoothStep (float edge0, float edge1, float x)
-    {
-        const auto t = juce::jlimit (0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
-        return t * t * (3.0f - 2.0f * t);
-    }
-
-    juce::Colour grey (float level, float alpha = 1.0f)
-    {
-        // A slightly cool grey, as anodised aluminium reads under studio light.
-        const auto l = juce::jlimit (0.0f, 1.0f, level);
-        return juce::Colour::fromFloatRGBA (l * 0.97f, l * 0.985f, juce::jmin (1.0f, l * 1.04f), alpha);
-    }
-
     void drawTick (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float thickness)
     {
         g.drawLine ({ from, to }, thickness);
