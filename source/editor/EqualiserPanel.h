@@ -48,16 +48,18 @@ public:
     // Display type 0..5; written on the message thread, read by the renderer every frame.
     std::atomic<int> imaging { 0 };
 
+    std::unique_ptr<Equaliser> equaliser;
+
+private:
+    friend struct DisplayTestAccess;
+
     // Frames drawn since construction; read by other threads only for information.
     std::atomic<juce::uint32> frameCount { 0 };
-
-    std::unique_ptr<Equaliser> equaliser;
 
     // OpenGL thread only, from here on.
     juce::OpenGLTexture spectrumTexture;
     DynamicTexture dynamicTexture;
 
-private:
     // The spectrum completed last, copied out of the engine each frame.
     std::array<float, DynamicTexture::width> spectrum {};
 

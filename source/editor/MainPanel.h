@@ -66,15 +66,18 @@ public:
 
     // Display type 0..5; written on the message thread, read by the renderer every frame.
     std::atomic<int> imaging { 0 };
-    // Frames drawn (wraps at 2^32); the programs' clock.
-    std::atomic<juce::uint32> frameCount { 0 };
     // Raised on the OpenGL thread when a context has been created; the editor's timer lowers it
     // and lays the window out again.
     std::atomic<bool> layoutPending { false };
     InfoPanel infoPanel;
-    WarningPanel warningPanel;
 
 private:
+    friend struct DisplayTestAccess;
+
+    // Frames drawn (wraps at 2^32); the programs' clock.
+    std::atomic<juce::uint32> frameCount { 0 };
+    WarningPanel warningPanel;
+
     // The framework's own atomic holding parAlgo's value.
     std::atomic<float>& algorithmValue;
 

@@ -33,10 +33,9 @@ public:
     // Gives the GL objects back before the context goes.
     virtual void releaseShaders() { programs.release(); }
 
-    // The programs that linked, each with its handles, and the quad.
-    DisplayPrograms<Uniforms> programs;
-
 protected:
+    friend struct DisplayTestAccess;
+
     OpenGLPanel (KarveloAudioProcessor& processorToShow,
                  juce::OpenGLContext& contextToDrawWith,
                  const DisplayLayout& displayPlaces,
@@ -79,6 +78,9 @@ protected:
 
     KarveloAudioProcessor& processor;
     juce::OpenGLContext& openGLContext;
+
+    // The programs that linked, each with its handles, and the quad.
+    DisplayPrograms<Uniforms> programs;
 
 private:
     const DisplayLayout& displayLayout;

@@ -33,9 +33,11 @@ public:
     // Draws one frame; the strip replaces what the surface holds in its rectangle.
     void renderDisplay();
 
+private:
+    friend struct DisplayTestAccess;
+
     // Frames drawn; the program's clock.
     std::atomic<juce::uint64> frameCount { 0 };
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidthPanel)
 };

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "DisplayTestAccess.h"
 #include "EditorTestAccess.h"
 
 #include "editor/DisplayViewport.h"
@@ -14,6 +15,7 @@
 
 using EditorTestSupport::EditorHolder;
 using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -79,12 +81,12 @@ namespace
         bool waitForFrames (juce::uint32 frames)
         {
             auto& panel = *Access::equaliserPanel (*editor);
-            const auto target = panel.frameCount.load() + frames;
+            const auto target = DisplayAccess::frameCount (panel) + frames;
 
-            for (int i = 0; i < 300 && panel.frameCount.load() < target; ++i)
+            for (int i = 0; i < 300 && DisplayAccess::frameCount (panel) < target; ++i)
                 EditorTestSupport::pumpMessages (10);
 
-            return panel.frameCount.load() >= target;
+            return DisplayAccess::frameCount (panel) >= target;
         }
 
         // Draws the background once into a surface of our own and returns the panel's viewport
@@ -334,26 +336,26 @@ TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
 {
     auto& panel = *Access::equaliserPanel (*editor);
     const auto before = renderPanelRow();
-    const auto* pictureBefore = panel.dynamicTexture.image.getPixelData();
+    const auto* pictureBefore = DisplayAccess::dynamicTexture (panel).image.getPixelData();
     ASSERT_NE (pictureBefore, nullptr);
 
     Access::openGLContext (*editor).detach();
     EditorTestSupport::pumpMessages (100);
 
     // Closing gave every GL object back; the picture stays.
-    EXPECT_TRUE (panel.programs.programs.isEmpty());
-    EXPECT_EQ (panel.programs.quad, nullptr);
-    EXPECT_EQ (panel.spectrumTexture.getTextureID(), 0u);
+    EXPECT_TRUE (DisplayAccess::programs (panel).programs.isEmpty());
+    EXPECT_EQ (DisplayAccess::programs (panel).quad, nullptr);
+    EXPECT_EQ (DisplayAccess::spectrumTexture (panel).getTextureID(), 0u);
 
-    const auto framesWhileClosed = panel.frameCount.load();
+    const auto framesWhileClosed = DisplayAccess::frameCount (panel);
     EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (panel.frameCount.load(), framesWhileClosed);
+    EXPECT_EQ (DisplayAccess::frameCount (panel), framesWhileClosed);
 
     Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (waitForFrames (5)) << "no frames after the context came back";
 
-    EXPECT_EQ (panel.programs.programs.size(), 1);
-    EXPECT_EQ (panel.dynamicTexture.image.getPixelData(), pictureBefore);
+    EXPECT_EQ (DisplayAccess::programs (panel).programs.size(), 1);
+    EXPECT_EQ (DisplayAccess::dynamicTexture (panel).image.getPixelData(), pictureBefore);
 
     const auto after = renderPanelRow();
     ASSERT_EQ (after.size(), before.size());

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "DisplayTestAccess.h"
 #include "EditorTestAccess.h"
 
 #include "editor/MainPanel.h"
@@ -7,6 +8,7 @@
 
 using EditorTestSupport::EditorHolder;
 using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -162,7 +164,7 @@ TEST (MainPanelLayout, HelpAndWarningInsetFromThePanelEdges)
     {
         panel.setSize (c.size, c.size);
         EXPECT_EQ (panel.infoPanel.getBounds(), c.info) << "panel " << c.size;
-        EXPECT_EQ (panel.warningPanel.getBounds(), c.warning) << "panel " << c.size;
+        EXPECT_EQ (DisplayAccess::warningPanel (panel).getBounds(), c.warning) << "panel " << c.size;
     }
 }
 
@@ -173,9 +175,9 @@ TEST (MainPanelLayout, ChildrenStartHiddenAndLetClicksThrough)
 
     EXPECT_EQ (panel.getNumChildComponents(), 2);
     EXPECT_EQ (panel.getChildComponent (0), &panel.infoPanel);
-    EXPECT_EQ (panel.getChildComponent (1), &panel.warningPanel);
+    EXPECT_EQ (panel.getChildComponent (1), &DisplayAccess::warningPanel (panel));
 
-    for (auto* child : { static_cast<juce::Component*> (&panel.infoPanel), static_cast<juce::Component*> (&panel.warningPanel) })
+    for (auto* child : { static_cast<juce::Component*> (&panel.infoPanel), static_cast<juce::Component*> (&DisplayAccess::warningPanel (panel)) })
     {
         EXPECT_FALSE (child->isVisible());
 

@@ -1,4 +1,5 @@
 #include "OpenGLTestSupport.h"
+#include "DisplayTestAccess.h"
 #include "EditorTestAccess.h"
 
 #include "editor/DisplayStyles.h"
@@ -10,6 +11,7 @@
 using EditorTestSupport::pumpMessages;
 using namespace OpenGLTestSupport;
 using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -159,7 +161,7 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
 
     Access::openGLContext (*editor).executeOnGLThread ([&] (juce::OpenGLContext&)
     {
-        for (const auto* linked : Access::mainPanel (*editor)->programs.programs)
+        for (const auto* linked : DisplayAccess::programs (*Access::mainPanel (*editor)).programs)
         {
             seen.mainSources.push_back (linked->sourceIndex);
             const auto& u = *linked->uniforms;
@@ -168,9 +170,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
                                        && a.position && a.textureCoordIn;
         }
 
-        seen.widthPrograms = Access::widthPanel (*editor)->programs.programs.size();
-        seen.widthHandle = seen.widthPrograms == 1 && Access::widthPanel (*editor)->programs.programs[0]->uniforms->width != nullptr;
-        seen.quads = Access::mainPanel (*editor)->programs.quad != nullptr && Access::widthPanel (*editor)->programs.quad != nullptr;
+        seen.widthPrograms = DisplayAccess::programs (*Access::widthPanel (*editor)).programs.size();
+        seen.widthHandle = seen.widthPrograms == 1 && DisplayAccess::programs (*Access::widthPanel (*editor)).programs[0]->uniforms->width != nullptr;
+        seen.quads = DisplayAccess::programs (*Access::mainPanel (*editor)).quad != nullptr && DisplayAccess::programs (*Access::widthPanel (*editor)).quad != nullptr;
         done = true;
     },
                                                 false);
@@ -187,12 +189,12 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
 // display clocks keep counting.
 TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
 {
-    const auto framesBefore = Access::mainPanel (*editor)->frameCount.load();
+    const auto framesBefore = DisplayAccess::frameCount (*Access::mainPanel (*editor));
 
     Access::openGLContext (*editor).detach();
-    EXPECT_TRUE (Access::mainPanel (*editor)->programs.programs.isEmpty());
-    EXPECT_EQ (Access::mainPanel (*editor)->programs.quad, nullptr);
-    EXPECT_TRUE (Access::widthPanel (*editor)->programs.programs.isEmpty());
+    EXPECT_TRUE (DisplayAccess::programs (*Access::mainPanel (*editor)).programs.isEmpty());
+    EXPECT_EQ (DisplayAccess::programs (*Access::mainPanel (*editor)).quad, nullptr);
+    EXPECT_TRUE (DisplayAccess::programs (*Access::widthPanel (*editor)).programs.isEmpty());
 
     Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (pumpUntil ([&]
@@ -202,13 +204,13 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     }));
 
     editor->waitForFrames (3);
-    EXPECT_GT (Access::mainPanel (*editor)->frameCount.load(), framesBefore);
+    EXPECT_GT (DisplayAccess::frameCount (*Access::mainPanel (*editor)), framesBefore);
 
     // The timer lays the editor out again after the new context.
     EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (*editor)->layoutPending.load(); }));
 
     Access::openGLContext (*editor).detach();
-    EXPECT_EQ (Access::mainPanel (*editor)->programs.programs.size(), 0);
+    EXPECT_EQ (DisplayAccess::programs (*Access::mainPanel (*editor)).programs.size(), 0);
     Access::openGLContext (*editor).attachTo (*editor);
 }
 
@@ -440,7 +442,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
     editor.addToDesktop (0);
     editor.setVisible (true);
 
-    ASSERT_TRUE (pumpUntil ([&] { return Access::mainPanel (editor)->frameCount.load() > 5 && Access::widthPanel (editor)->frameCount.load() > 5; }))
+    ASSERT_TRUE (pumpUntil ([&] { return DisplayAccess::frameCount (*Access::mainPanel (editor)) > 5 && DisplayAccess::frameCount (*Access::widthPanel (editor)) > 5; }))
         << "no frames drawn";
 
     holder.processor.peakLeft = 0.9f;
@@ -462,7 +464,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
 // Thirteen frames of clipping bring up the warning over the main display.
 TEST_F (OpenGLDisplays, LastingClippingShowsTheWarning)
 {
-    auto& warning = Access::mainPanel (*editor)->warningPanel;
+    auto& warning = DisplayAccess::warningPanel (*Access::mainPanel (*editor));
     ASSERT_FALSE (warning.isVisible());
 
     editor->feed = Feed::clipped;
