@@ -1,5 +1,7 @@
 #include "DisplayPrograms.h"
 
+#include <BinaryData.h>
+
 std::unique_ptr<juce::OpenGLShaderProgram> buildDisplayProgram (juce::OpenGLContext& context,
                                                                 const juce::String& vertexText,
                                                                 const juce::String& fragmentText)
@@ -19,4 +21,9 @@ std::unique_ptr<juce::OpenGLShaderProgram> buildDisplayProgram (juce::OpenGLCont
 juce::String shaderText (const char* data, int size)
 {
     return juce::String::fromUTF8 (data, size);
+}
+
+juce::String displayVertexShader()
+{
+    return shaderText (BinaryData::display_vert, BinaryData::display_vertSize);
 }

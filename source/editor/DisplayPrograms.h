@@ -4,8 +4,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 // Translates a pair of shader texts for the current context (the texts are written in the
 // older dialect; on a 3.2 context they become GLSL 1.50), compiles and links them. Returns null
@@ -17,6 +17,9 @@ std::unique_ptr<juce::OpenGLShaderProgram> buildDisplayProgram (juce::OpenGLCont
 
 // An embedded shader text (binary data is not guaranteed to end with a zero byte).
 juce::String shaderText (const char* data, int size);
+
+// The vertex text that every display's programs share: the quad, passed through unchanged.
+juce::String displayVertexShader();
 
 // The GL objects of one display: its linked programs, each with its own attribute and uniform
 // handles (locations belong to a program, so handles of one are not used with another), and the
@@ -44,16 +47,13 @@ public:
     // fails is left out; the quad is made once a program has linked.
     void create (juce::OpenGLContext& context,
                  const juce::String& vertexText,
-                 std::initializer_list<juce::String> fragmentTexts)
+                 const std::vector<juce::String>& fragmentTexts)
     {
         int sourceIndex = 0;
 
         for (const auto& fragmentText : fragmentTexts)
         {
-            vertexShaderSource = vertexText;
-            fragmentShaderSource = fragmentText;
-
-            if (auto program = buildDisplayProgram (context, vertexShaderSource, fragmentShaderSource))
+            if (auto program = buildDisplayProgram (context, vertexText, fragmentText))
             {
                 program->use();
 
@@ -94,7 +94,6 @@ public:
         quad.reset();
     }
 
-    juce::String vertexShaderSource, fragmentShaderSource;
     juce::OwnedArray<Linked> programs;
     std::unique_ptr<QuadMesh> quad;
 

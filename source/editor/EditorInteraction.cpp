@@ -1,5 +1,6 @@
 #include "KarveloAudioProcessorEditor.h"
 
+#include "DisplayStyles.h"
 #include "MainPanel.h"
 #include "ProgramFile.h"
 #include "ShapePanel.h"
@@ -17,9 +18,6 @@ namespace
     constexpr int menuLoadProgram = 1;
     constexpr int menuSaveProgram = 2;
     constexpr int menuFirstDisplayType = 10;
-
-    const char* const displayTypeNames[] = { "Fractal Orange", "Fractal Blue", "Green Rings",
-                                             "Ghost Shell",    "Rainbow Spike", "1980s" };
 
     const char* const algorithmNames[] = { "Karvelo", "Panning", "Karvelo 1", "Mono Split" };
 
@@ -179,8 +177,8 @@ void KarveloAudioProcessorEditor::showMenu()
 
     const auto imaging = (int) ownerProcessor.getParameterPlain (ParameterIDs::imaging);
 
-    for (int type = 0; type < (int) std::size (displayTypeNames); ++type)
-        imagingMenu.addItem (menuFirstDisplayType + type, displayTypeNames[type], true, imaging == type);
+    for (int type = 0; type < DisplayStyles::count; ++type)
+        imagingMenu.addItem (menuFirstDisplayType + type, DisplayStyles::all()[(size_t) type].menuName, true, imaging == type);
 
     mainMenu.addItem (menuLoadProgram, "Load Program", true, false);
     mainMenu.addItem (menuSaveProgram, "Save Program", true, false);
@@ -220,26 +218,30 @@ void KarveloAudioProcessorEditor::menuResult (int result, KarveloAudioProcessorE
 // deleted, so the callbacks may hold the editor itself.
 void KarveloAudioProcessorEditor::loadProgram()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please select the file you want to LOAD...",
-                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                       "*.pgm",
-                                                       true,
-                                                       false);
-
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this] (const juce::FileChooser& chooser) { loadProgramFromFile (chooser); });
+    launchFileChooser ("Please select the file you want to LOAD...",
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       &KarveloAudioProcessorEditor::loadProgramFromFile);
 }
 
 void KarveloAudioProcessorEditor::saveProgram()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please choose the file to SAVE...",
+    launchFileChooser ("Please choose the file to SAVE...",
+                       juce::FileBrowserComponent::saveMode,
+                       &KarveloAudioProcessorEditor::saveProgramToFile);
+}
+
+void KarveloAudioProcessorEditor::launchFileChooser (const juce::String& title,
+                                                     int chooserFlags,
+                                                     void (KarveloAudioProcessorEditor::*callback) (const juce::FileChooser&))
+{
+    // Replaces any chooser still open, which takes its callback with it.
+    fileChooser = std::make_unique<juce::FileChooser> (title,
                                                        juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                        "*.pgm",
                                                        true,
                                                        false);
 
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                              [this] (const juce::FileChooser& chooser) { saveProgramToFile (chooser); });
+    fileChooser->launchAsync (chooserFlags, [this, callback] (const juce::FileChooser& chooser) { (this->*callback) (chooser); });
 }
 
 void KarveloAudioProcessorEditor::loadProgramFromFile (const juce::FileChooser& chooser)

@@ -1,5 +1,8 @@
 #include "Equaliser.h"
 
+#include "DisplayStyles.h"
+
+#include "../engine/CatmullRom.h"
 #include "../processor/KarveloAudioProcessor.h"
 
 #include <algorithm>
@@ -35,14 +38,6 @@ Equaliser::Equaliser (KarveloAudioProcessor& processorToEdit)
     : processor (processorToEdit)
     , messageThread (std::this_thread::get_id())
 {
-    // Curve colour by display type: Fractal Orange, Fractal Blue, Green Rings, Ghost Shell,
-    // Rainbow Spike, 1980s.
-    curveColours.add (juce::Colour (255, 255, 200),
-                      juce::Colour (200, 255, 255),
-                      juce::Colour (200, 255, 200),
-                      juce::Colour (255, 255, 255),
-                      juce::Colour (255, 155, 255),
-                      juce::Colour (255, 255, 0));
 }
 
 Equaliser::~Equaliser()
@@ -392,19 +387,17 @@ void Equaliser::resized()
             if (previous < x + segmentEpsilon)
             {
                 const auto inverse = 1.0f / ((segmentEpsilon - previous) + x);
-                const auto p0 = points[juce::jmax (i - 2, 0)]->y;
-                const auto p1 = points[i - 1]->y;
-                const auto p2 = points[i]->y;
-                const auto p3 = points[juce::jmin (i + 1, n - 1)]->y;
-                const auto c1 = 0.5f * p2 - 0.5f * p0;
-                const auto c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-                const auto c3 = 0.5f * p3 - 0.5f * p0 + 1.5f * (p1 - p2);
+
+                // The same spline the engine turns into the curve's gains.
+                const CatmullRomSegment segment (points[juce::jmax (i - 2, 0)]->y,
+                                                 points[i - 1]->y,
+                                                 points[i]->y,
+                                                 points[juce::jmin (i + 1, n - 1)]->y);
 
                 // Every segment is sampled from its own left point, so it starts exactly there.
                 for (auto t = previous; t < x + segmentEpsilon; t += curveStep)
                 {
-                    const auto u = (t - previous) * inverse;
-                    auto v = p1 + u * (c1 + u * (c2 + u * c3));
+                    auto v = segment ((t - previous) * inverse);
                     v = v < 0.0f ? 0.0f : juce::jmin (v, 1.0f);
                     curvePath.lineTo (t * width, v * height);
                 }
@@ -424,7 +417,7 @@ void Equaliser::paint (juce::Graphics& g)
 
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    const auto curveColour = curveColours[juce::jlimit (0, curveColours.size() - 1, imaging.load())];
+    const auto curveColour = DisplayStyles::forType (imaging.load()).curveColour;
 
     g.setColour (zeroDecibelColour.withAlpha (0.3f));
     g.drawLine (0.0f, height * 0.5f, width, height * 0.5f, 1.0f);

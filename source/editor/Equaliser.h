@@ -54,29 +54,19 @@ public:
     // the message thread (applyPendingChanges).
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    // Message thread: applies every parameter change stored since the last call, then sorts,
-    // rebuilds and repaints. A timer calls it; tests may call it directly.
-    void applyPendingChanges();
-
     // Sample points along one segment of the curve, in x.
     static constexpr float curveStep = 0.0075f;
     static constexpr int maxPoints = 16;
 
-    juce::OwnedArray<EQPoint> points;
-    int numPoints = 0;
-
     // Display type 0..5: selects the curve colour. Written by the editor on the message thread.
     std::atomic<int> imaging { 0 };
 
-    juce::Array<juce::Colour> curveColours;
-    EQPointComparator pointComparator;
-    juce::Path curvePath;
-    int selectedIndex = -1;
-    juce::Point<float> dragAnchor;
-
-    KarveloAudioProcessor& processor;
-
 private:
+    friend struct EqualiserTestAccess;
+
+    // Message thread: applies every parameter change stored since the last call, then sorts,
+    // rebuilds and repaints. The timer calls it.
+    void applyPendingChanges();
     void timerCallback() override;
 
     void writeBack();
@@ -100,6 +90,16 @@ private:
     };
 
     static constexpr std::uint64_t countBit = std::uint64_t { 1 } << 32;
+
+    juce::OwnedArray<EQPoint> points;
+    int numPoints = 0;
+
+    EQPointComparator pointComparator;
+    juce::Path curvePath;
+    int selectedIndex = -1;
+    juce::Point<float> dragAnchor;
+
+    KarveloAudioProcessor& processor;
 
     PendingChanges pending;
     const std::thread::id messageThread;

@@ -1,13 +1,14 @@
 #include "EqualiserPanel.h"
 
-#include "DisplayViewport.h"
-#include "KarveloAudioProcessorEditor.h"
+#include "DisplayStyles.h"
+
+#include "../processor/KarveloAudioProcessor.h"
 
 #include <BinaryData.h>
 
 static_assert (StereoEngine::displaySize == DynamicTexture::width, "one texture column per display-spectrum value");
 
-EqualiserPanel::ShaderUniforms::ShaderUniforms (const juce::OpenGLShaderProgram& program)
+EqualiserPanelUniforms::EqualiserPanelUniforms (const juce::OpenGLShaderProgram& program)
     : parShape (findUniform (program, "parShape"))
     , ticker (findUniform (program, "ticker"))
     , texture0 (findUniform (program, "texture0"))
@@ -16,19 +17,9 @@ EqualiserPanel::ShaderUniforms::ShaderUniforms (const juce::OpenGLShaderProgram&
 }
 
 //==============================================================================
-EqualiserPanel::EqualiserPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProcessorEditor& owningEditor)
-    : processor (processorToShow)
-    , editor (owningEditor)
+EqualiserPanel::EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces)
+    : OpenGLPanel (processorToShow, context, displayPlaces, &DisplayLayout::Snapshot::equaliserPanel)
 {
-    // Band colour by display type: Fractal Orange, Fractal Blue, Green Rings, Ghost Shell,
-    // Rainbow Spike, 1980s. They outlive every OpenGL context.
-    backgroundColours.add (juce::Colour (255, 64, 16),
-                           juce::Colour (16, 64, 255),
-                           juce::Colour (64, 150, 64),
-                           juce::Colour (120, 120, 120),
-                           juce::Colour (220, 90, 220),
-                           juce::Colour (150, 150, 100));
-
     equaliser = std::make_unique<Equaliser> (processor);
     addAndMakeVisible (*equaliser);
     equaliser->setName ("equaliser");
@@ -49,14 +40,12 @@ void EqualiserPanel::resized()
 //==============================================================================
 void EqualiserPanel::createShaders()
 {
-    programs.create (editor.openGLContext,
-                     shaderText (BinaryData::display_vert, BinaryData::display_vertSize),
-                     { shaderText (BinaryData::fft_back_frag, BinaryData::fft_back_fragSize) });
+    buildPrograms ({ shaderText (BinaryData::fft_back_frag, BinaryData::fft_back_fragSize) });
 }
 
 void EqualiserPanel::releaseShaders()
 {
-    programs.release();
+    OpenGLPanel::releaseShaders();
 
     if (spectrumTexture.getTextureID() != 0)
         spectrumTexture.release();
@@ -74,9 +63,7 @@ void EqualiserPanel::renderDisplay()
         dynamicTexture.uploadSpectrum (spectrumTexture, spectrum.data());
 
     // Without a linked program (a shader that failed to build) the panel draws nothing.
-    const auto* linked = programs.select (0);
-
-    if (linked != nullptr && programs.quad != nullptr)
+    if (const auto* linked = beginFrame (0))
     {
         glDisable (GL_BLEND);
         glActiveTexture (GL_TEXTURE0);
@@ -93,19 +80,12 @@ void EqualiserPanel::renderDisplay()
         glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-        const auto layout = editor.displayLayout.read();
-        setViewport (displayViewport (layout.equaliserPanel,
-                                      layout.editor.getHeight(),
-                                      (float) editor.openGLContext.getRenderingScale()));
-
-        linked->program->use();
-
         const auto& uniforms = *linked->uniforms;
         const auto frame = frameCount.load (std::memory_order_relaxed);
 
         if (uniforms.colour != nullptr)
         {
-            const auto colour = backgroundColours[juce::jlimit (0, backgroundColours.size() - 1, imaging.load())];
+            const auto colour = DisplayStyles::forType (imaging.load()).backgroundColour;
             uniforms.colour->set (colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue());
         }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DisplayPrograms.h"
 #include "DynamicTexture.h"
 #include "Equaliser.h"
+#include "OpenGLPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -12,7 +12,15 @@
 #include <memory>
 
 class KarveloAudioProcessor;
-class KarveloAudioProcessorEditor;
+
+// This display's uniform handles; fft_back declares only texture0 and colour, so the other two
+// stay null and are never set.
+struct EqualiserPanelUniforms
+{
+    explicit EqualiserPanelUniforms (const juce::OpenGLShaderProgram& program);
+
+    std::unique_ptr<juce::OpenGLShaderProgram::Uniform> parShape, ticker, texture0, colour;
+};
 
 // The equaliser area: the live output spectrum drawn with OpenGL behind it, and the curve
 // editor on top covering the whole panel. The panel paints nothing itself; the editor's
@@ -21,10 +29,12 @@ class KarveloAudioProcessorEditor;
 // Across the panel, position x shows display-spectrum value 512 x, the frequency
 // 40 + 20000 x^4 Hz. That is the spectrum's own mapping; the curve's mapping in the engine and
 // the frequency scale's are different formulas, deliberately kept apart.
-class EqualiserPanel : public juce::Component
+class EqualiserPanel : public OpenGLPanel<EqualiserPanelUniforms>
 {
 public:
-    EqualiserPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProcessorEditor& owningEditor);
+    using ShaderUniforms = EqualiserPanelUniforms;
+
+    EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
     ~EqualiserPanel() override;
 
     void resized() override;
@@ -33,34 +43,23 @@ public:
     // frame, and give the GL objects (and the texture) back before the context goes.
     void createShaders();
     void renderDisplay();
-    void releaseShaders();
-
-    // This display's uniform handles; fft_back declares only texture0 and colour, so the other
-    // two stay null and are never set.
-    struct ShaderUniforms
-    {
-        explicit ShaderUniforms (const juce::OpenGLShaderProgram& program);
-
-        std::unique_ptr<juce::OpenGLShaderProgram::Uniform> parShape, ticker, texture0, colour;
-    };
+    void releaseShaders() override;
 
     // Display type 0..5; written on the message thread, read by the renderer every frame.
     std::atomic<int> imaging { 0 };
-    KarveloAudioProcessor& processor;
-    KarveloAudioProcessorEditor& editor;
+
+    std::unique_ptr<Equaliser> equaliser;
+
+private:
+    friend struct DisplayTestAccess;
 
     // Frames drawn since construction; read by other threads only for information.
     std::atomic<juce::uint32> frameCount { 0 };
 
-    std::unique_ptr<Equaliser> equaliser;
-
     // OpenGL thread only, from here on.
     juce::OpenGLTexture spectrumTexture;
     DynamicTexture dynamicTexture;
-    DisplayPrograms<ShaderUniforms> programs;
-    juce::Array<juce::Colour> backgroundColours;
 
-private:
     // The spectrum completed last, copied out of the engine each frame.
     std::array<float, DynamicTexture::width> spectrum {};
 

@@ -54,7 +54,7 @@ namespace
               "Alt-click (Option-click) for neutral." },
         { "parSizzle",
               "Sizzle.\n"
-              "This is a high frequency exciter.It's different from an equaliser as it only affects the transient attacks of high frequency sounds. This adds a sizzle to high frequencies, especially to noise driven sounds like hi-hats and other percussion.\n"
+              "This is a high frequency exciter. It's different from an equaliser as it only affects the transient attacks of high frequency sounds. This adds a sizzle to high frequencies, especially to noise driven sounds like hi-hats and other percussion.\n"
               "Set to 0 for no effect.\n"
               "\n"
               "Usage.\n"
@@ -85,7 +85,7 @@ namespace
               "The white vein effect displays the amount of high frequency excitement present in the output.\n"
               "\n"
               "Usage.\n"
-              "For maximum loudness, you should aim to get the shape to be as large and square as possible, without turning solid red.While the the white vein effect is useful for showing the excited noise present, in general it shouldn't be kept too bright.\n"
+              "For maximum loudness, you should aim to get the shape to be as large and square as possible, without turning solid red. While the white vein effect is useful for showing the excited noise present, in general it shouldn't be kept too bright.\n"
               "The mouse pointer does not control anything on this panel." },
         { "equaliser",
               "Linear phase Equaliser.\n"

@@ -1,5 +1,7 @@
 #include "KarveloAudioProcessorEditor.h"
 
+#include "DisplayStyles.h"
+#include "EditorGeometry.h"
 #include "EqualiserPanel.h"
 #include "MainPanel.h"
 #include "ShapePanel.h"
@@ -9,12 +11,7 @@
 
 namespace
 {
-    // 215 to 505 degrees clockwise from twelve o'clock, the arc printed around the knobs.
-    constexpr double knobArcStart = 3.7524579;
-    constexpr double knobArcEnd = 8.8139124;
-
     constexpr int timerIntervalMs = 60;
-    constexpr int numDisplayTypes = 6;
 
     const juce::Colour noOverlay (0x00000000);
     const juce::Colour hoverOverlay (0x20ffffff);
@@ -29,14 +26,47 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
     : juce::AudioProcessorEditor (processorToEdit),
       ownerProcessor (processorToEdit)
 {
+    attachOpenGLContext();
+    createLooksAndPanels();
+    loadImages();
+    setInitialSize();
+
+    // Listening starts before any value is set, so the initial values reach the callbacks.
+    listenToControls();
+    addToggles();
+    addKnobs();
+    addLinearSliders();
+    addPanels();
+    addValueLabel();
+    addMenuButton();
+    addShapeGraph();
+    attachControlsToParameters();
+
+    startTimer (timerIntervalMs);
+
+    // Hover help needs the mouse events of every nested child.
+    addMouseListener (this, true);
+
+    resized();
+}
+
+void KarveloAudioProcessorEditor::attachOpenGLContext()
+{
     // The displays are drawn behind the component layer, which is composed over every frame.
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::defaultGLVersion);
     openGLContext.setContinuousRepainting (true);
     openGLContext.setRenderer (this);
     openGLContext.attachTo (*this);
+}
 
+void KarveloAudioProcessorEditor::createLooksAndPanels()
+{
+    // Made before the first layout pass, which places every panel; they join the editor's
+    // children later, in their stacking order.
     shapePanel = std::make_unique<ShapePanel> (ownerProcessor);
-    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, *this);
+    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, openGLContext, displayLayout);
+    mainPanel = std::make_unique<MainPanel> (ownerProcessor, openGLContext, displayLayout);
+    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, openGLContext, displayLayout);
 
     rotaryLook = std::make_unique<RotaryTick>();
     selectorLook = std::make_unique<RotSelectorTick>();
@@ -44,48 +74,46 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
     sliderLook = std::make_unique<SliderLookAndFeel>();
     sliderLook->setColour (juce::Slider::trackColourId, juce::Colour (0xff000000));
     sliderLook->setColour (juce::Slider::backgroundColourId, juce::Colour (0xff000000));
+}
 
-    loadImages();
-
+void KarveloAudioProcessorEditor::setInitialSize()
+{
     aspectRatio = (float) backgroundWidth / (float) backgroundHeight;
     getConstrainer()->setFixedAspectRatio ((double) aspectRatio);
 
-    if (const auto storedHeight = ownerProcessor.uiHeight.load(); storedHeight != 0)
-    {
-        setSize ((int) ((float) storedHeight * aspectRatio), storedHeight);
-    }
-    else
-    {
-        const auto defaultHeight = backgroundHeight / 2;
-        setSize ((int) ((float) defaultHeight * aspectRatio), defaultHeight);
-    }
+    // Nothing stored opens the window at half the picture's size.
+    const auto storedHeight = ownerProcessor.uiHeight.load();
+    const auto height = storedHeight != 0 ? storedHeight : backgroundHeight / 2;
+    setSize ((int) ((float) height * aspectRatio), height);
 
     // Brings a stored size that lies outside the limits back within them, at the fixed ratio.
     setResizeLimits (256, 256, backgroundWidth, backgroundHeight);
     setResizable (true, true);
+}
 
-    // Listening starts before any value is set, so the initial values reach the callbacks.
+void KarveloAudioProcessorEditor::listenToControls()
+{
     parInfo.addListener (this);
     parActive.addListener (this);
 
     for (auto* slider : { &parAlgo, &parPunch, &parSizzle, &parShape, &parStereoWidth, &parGain, &parEQGain })
         slider->addListener (this);
+}
 
-    struct Toggle
+void KarveloAudioProcessorEditor::addToggles()
+{
+    for (auto [toggle, name] : { std::pair { &parActive, ParameterIDs::active }, std::pair { &parInfo, ParameterIDs::info } })
     {
-        juce::ImageButton& button;
-        const char* name;
-    };
-
-    for (const auto& toggle : { Toggle { parActive, "parActive" }, Toggle { parInfo, "parInfo" } })
-    {
-        setToggleImages (toggle.button, buttonOffImage, buttonOnImage);
-        toggle.button.setClickingTogglesState (true);
-        toggle.button.setToggleState (true, juce::dontSendNotification);
-        addAndMakeVisible (toggle.button);
-        toggle.button.setName (toggle.name);
+        setToggleImages (*toggle, buttonOffImage, buttonOnImage);
+        toggle->setClickingTogglesState (true);
+        toggle->setToggleState (true, juce::dontSendNotification);
+        addAndMakeVisible (*toggle);
+        toggle->setName (name);
     }
+}
 
+void KarveloAudioProcessorEditor::addKnobs()
+{
     struct Knob
     {
         SnapSlider& slider;
@@ -93,19 +121,22 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
         const char* name;
     };
 
-    for (const auto& knob : { Knob { parAlgo, selectorLook.get(), "parAlgo" },
-                              Knob { parPunch, rotaryLook.get(), "parPunch" },
-                              Knob { parSizzle, rotaryLook.get(), "parSizzle" },
-                              Knob { parShape, rotaryLook.get(), "parShape" } })
+    for (const auto& knob : { Knob { parAlgo, selectorLook.get(), ParameterIDs::algorithm },
+                              Knob { parPunch, rotaryLook.get(), ParameterIDs::punch },
+                              Knob { parSizzle, rotaryLook.get(), ParameterIDs::sizzle },
+                              Knob { parShape, rotaryLook.get(), ParameterIDs::shape } })
     {
         knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         knob.slider.setLookAndFeel (knob.look);
-        knob.slider.setRotaryParameters ((float) knobArcStart, (float) knobArcEnd, true);
+        knob.slider.setRotaryParameters (EditorGeometry::knobArcStart, EditorGeometry::knobArcEnd, true);
         addAndMakeVisible (knob.slider);
         knob.slider.setName (knob.name);
     }
+}
 
+void KarveloAudioProcessorEditor::addLinearSliders()
+{
     struct LinearSlider
     {
         SnapSlider& slider;
@@ -115,9 +146,9 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
         const char* name;
     };
 
-    for (const auto& linear : { LinearSlider { parStereoWidth, puckHoriImage, 64, false, "parStereoWidth" },
-                                LinearSlider { parEQGain, puckEQImage, 4, true, "parEQGain" },
-                                LinearSlider { parGain, puckVertImage, 64, true, "parGain" } })
+    for (const auto& linear : { LinearSlider { parStereoWidth, puckHoriImage, 64, false, ParameterIDs::stereoWidth },
+                                LinearSlider { parEQGain, puckEQImage, 4, true, ParameterIDs::eqGain },
+                                LinearSlider { parGain, puckVertImage, 64, true, ParameterIDs::gain } })
     {
         auto& slider = linear.slider;
         slider.thumbImage = &linear.thumb;
@@ -130,53 +161,55 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
         slider.setRange (0.0, 1.0, 0.0);
         slider.setValue (0.5, juce::sendNotificationAsync);
         slider.setLookAndFeel (sliderLook.get());
-
-        if (&slider == &parGain)
-        {
-            slider.setName (linear.name);
-            addAndMakeVisible (slider);
-        }
-        else
-        {
-            addAndMakeVisible (slider);
-            slider.setName (linear.name);
-        }
+        addAndMakeVisible (slider);
+        slider.setName (linear.name);
     }
+}
 
-    mainPanel = std::make_unique<MainPanel> (ownerProcessor, *this);
+void KarveloAudioProcessorEditor::addPanels()
+{
     addAndMakeVisible (*mainPanel);
     mainPanel->setName ("mainPanel");
 
-    const auto displayType = displayTypeFromParameter (ownerProcessor.getParameterPlain (ParameterIDs::imaging));
-    mainPanel->imaging = displayType;
-
-    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, *this);
-    equaliserPanel->imaging = displayType;
-    equaliserPanel->equaliser->imaging = displayType;
-    equaliserPanel->equaliser->repaint();
+    setDisplayType (displayTypeFromParameter (ownerProcessor.getParameterPlain (ParameterIDs::imaging)));
 
     addAndMakeVisible (*widthPanel);
     widthPanel->setName ("widthPanel");
     addAndMakeVisible (*equaliserPanel);
     equaliserPanel->setName ("equaliserPanel");
     addAndMakeVisible (eqLabel);
+}
 
+void KarveloAudioProcessorEditor::addValueLabel()
+{
     valueLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xc0301010));
     valueLabel.setJustificationType (juce::Justification::centred);
     valueLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (valueLabel);
     valueLabel.setVisible (false);
+}
 
+void KarveloAudioProcessorEditor::addMenuButton()
+{
+    // Its pictures stretch to the button: the two have slightly different sizes.
     parMenuBox.setImages (true, true, false, menuOffImage, 1.0f, noOverlay, menuOffImage, 1.0f, hoverOverlay, menuOnImage, 1.0f, noOverlay, 0.0f);
     addAndMakeVisible (parMenuBox);
     parMenuBox.setName ("parMenuBox");
     parMenuBox.addListener (this);
+}
 
+void KarveloAudioProcessorEditor::addShapeGraph()
+{
     // Lies over the lower part of the Shape knob and lets every click through to it.
     addAndMakeVisible (*shapePanel);
     shapePanel->setInterceptsMouseClicks (false, false);
     shapePanel->setVisible (false);
+}
 
+void KarveloAudioProcessorEditor::attachControlsToParameters()
+{
+    // Each attachment takes its control's range and value from the parameter, replacing the
+    // initial ones set above.
     auto& state = ownerProcessor.parameters;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -186,13 +219,6 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
 
     for (auto* slider : { &parAlgo, &parPunch, &parSizzle, &parShape, &parStereoWidth, &parGain, &parEQGain })
         sliderAttachments.add (new SliderAttachment (state, slider->getName(), *slider));
-
-    startTimer (timerIntervalMs);
-
-    // Hover help needs the mouse events of every nested child.
-    addMouseListener (this, true);
-
-    resized();
 }
 
 KarveloAudioProcessorEditor::~KarveloAudioProcessorEditor()
@@ -233,12 +259,12 @@ int KarveloAudioProcessorEditor::displayTypeFromParameter (float plainValue) noe
     // parImaging ranges 0..16 while there are six display types. Anything past the last type
     // shows the last one: a host or an old file that pushes the value too far still gets the
     // type nearest to what it asked for, and nothing indexes past the six programs and colours.
-    return juce::jlimit (0, numDisplayTypes - 1, (int) plainValue);
+    return DisplayStyles::clampType ((int) plainValue);
 }
 
 void KarveloAudioProcessorEditor::setDisplayType (int type)
 {
-    type = juce::jlimit (0, numDisplayTypes - 1, type);
+    type = DisplayStyles::clampType (type);
 
     mainPanel->imaging = type;
     equaliserPanel->imaging = type;
@@ -265,52 +291,46 @@ void KarveloAudioProcessorEditor::resized()
     scale = (float) getWidth() / (float) backgroundWidth;
 
     // Picture pixels to window pixels, halves to the even neighbour.
-    auto place = [this] (juce::Component& child, int x, int y, int w, int h)
+    auto place = [this] (juce::Component& child, juce::Rectangle<int> picture)
     {
-        child.setBounds (juce::roundToInt (scale * (float) x),
-                         juce::roundToInt (scale * (float) y),
-                         juce::roundToInt (scale * (float) w),
-                         juce::roundToInt (scale * (float) h));
+        child.setBounds (juce::roundToInt (scale * (float) picture.getX()),
+                         juce::roundToInt (scale * (float) picture.getY()),
+                         juce::roundToInt (scale * (float) picture.getWidth()),
+                         juce::roundToInt (scale * (float) picture.getHeight()));
     };
 
-    place (parActive, 893, 46, 82, 82);
-    place (parInfo, 69, 46, 82, 82);
-    place (parAlgo, 874, 204, 106, 106);
-    place (parPunch, 874, 404, 106, 106);
-    place (parSizzle, 874, 604, 106, 106);
-    place (parShape, 874, 804, 106, 106);
+    using namespace EditorGeometry;
+
+    place (parActive, activeButton);
+    place (parInfo, infoButton);
+    place (parAlgo, algoKnob);
+    place (parPunch, punchKnob);
+    place (parSizzle, sizzleKnob);
+    place (parShape, shapeKnob);
 
     // Laid out again even when their size stays: their thumb radius follows the scale.
-    place (parStereoWidth, 192, 858, 639, 84);
-    parStereoWidth.resized();
-    parStereoWidth.repaint();
-    place (parGain, 64, 208, 80, 624);
-    parGain.resized();
-    parGain.repaint();
-    place (parEQGain, 975, 976, 33, 224);
-    parEQGain.resized();
-    parEQGain.repaint();
+    for (auto [slider, picture] : { std::pair { &parStereoWidth, widthSlider },
+                                    std::pair { &parGain, gainSlider },
+                                    std::pair { &parEQGain, eqGainSlider } })
+    {
+        place (*slider, picture);
+        slider->resized();
+        slider->repaint();
+    }
 
-    place (parMenuBox, 68, 897, 84, 40);
-
-    if (mainPanel != nullptr)
-        place (*mainPanel, 192, 128, 640, 640);
-
-    if (sliderLook != nullptr)
-        sliderLook->scale = scale;
+    place (parMenuBox, menuButton);
+    place (*mainPanel, EditorGeometry::mainPanel);
+    sliderLook->scale = scale;
 
     if (widthPanel->isVisible())
     {
-        place (*widthPanel, 192, 800, 640, 32);
+        place (*widthPanel, EditorGeometry::widthPanel);
         widthPanel->repaint();
     }
 
-    place (*shapePanel, 880, 877, 96, 96);
-
-    if (equaliserPanel != nullptr)
-        place (*equaliserPanel, 64, 984, 896, 216);
-
-    place (eqLabel, 56, 1208, 912, 24);
+    place (*shapePanel, EditorGeometry::shapePanel);
+    place (*equaliserPanel, EditorGeometry::equaliserPanel);
+    place (eqLabel, frequencyScale);
     eqLabel.scale = scale;
 
     publishDisplayLayout();
@@ -323,9 +343,9 @@ void KarveloAudioProcessorEditor::publishDisplayLayout() noexcept
 {
     DisplayLayout::Snapshot snapshot;
     snapshot.editor = getLocalBounds();
-    snapshot.mainPanel = mainPanel != nullptr ? mainPanel->getBounds() : juce::Rectangle<int>();
+    snapshot.mainPanel = mainPanel->getBounds();
     snapshot.widthPanel = widthPanel->getBounds();
-    snapshot.equaliserPanel = equaliserPanel != nullptr ? equaliserPanel->getBounds() : juce::Rectangle<int>();
+    snapshot.equaliserPanel = equaliserPanel->getBounds();
     displayLayout.publish (snapshot);
 }
 

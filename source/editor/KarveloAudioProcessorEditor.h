@@ -22,20 +22,20 @@ class ShapePanel;
 class EqualiserPanel;
 
 // The plug-in window: one large background picture with the controls, panels and displays laid
-// over it in the picture's own pixel coordinates, all scaled with the window's width. The
-// window keeps the picture's aspect ratio; an OpenGL context draws the displays behind the
-// component layer, and a 60 ms timer hides the transient label and graph and catches up with
-// new OpenGL contexts and loaded states.
+// over it in the picture's own pixel coordinates (EditorGeometry), all scaled with the window's
+// width. The window keeps the picture's aspect ratio; an OpenGL context draws the displays
+// behind the component layer, and a 60 ms timer hides the transient label and graph and
+// catches up with new OpenGL contexts and loaded states.
 //
 // The members are declared in an order the destructor relies on: the look-and-feels and the
 // pictures outlive every control that draws with them, the OpenGL context goes before the
 // panels it draws (its closing releases their GL objects), and each attachment goes before
-// its control. The panels, the processor and the tests read them, so they are public.
+// its control.
 class KarveloAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    public juce::Slider::Listener,
-                                    public juce::Button::Listener,
-                                    public juce::OpenGLRenderer,
-                                    public juce::Timer
+                                    private juce::Slider::Listener,
+                                    private juce::Button::Listener,
+                                    private juce::OpenGLRenderer,
+                                    private juce::Timer
 {
 public:
     explicit KarveloAudioProcessorEditor (KarveloAudioProcessor& processorToEdit);
@@ -47,6 +47,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+private:
+    friend struct EditorTestAccess;
+
+    //==============================================================================
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
@@ -55,6 +59,24 @@ public:
     void openGLContextClosing() override;
 
     void timerCallback() override;
+
+    //==============================================================================
+    // The constructor's steps, in their order.
+    void attachOpenGLContext();
+    void createLooksAndPanels();
+    void loadImages();
+    void setInitialSize();
+    void listenToControls();
+    void addToggles();
+    void addKnobs();
+    void addLinearSliders();
+    void addPanels();
+    void addValueLabel();
+    void addMenuButton();
+    void addShapeGraph();
+    void attachControlsToParameters();
+
+    void publishDisplayLayout() noexcept;
 
     //==============================================================================
     // Value label and hover help.
@@ -67,16 +89,15 @@ public:
     static void menuResult (int result, KarveloAudioProcessorEditor* editor);
     void loadProgram();
     void saveProgram();
+    void launchFileChooser (const juce::String& title,
+                            int chooserFlags,
+                            void (KarveloAudioProcessorEditor::*callback) (const juce::FileChooser&));
     void loadProgramFromFile (const juce::FileChooser& chooser);
     void saveProgramToFile (const juce::FileChooser& chooser);
 
     // What the two chooser callbacks do with the file their dialog returned.
     void loadProgramFrom (const juce::File& file);
     void saveProgramTo (const juce::File& file);
-
-    // Tells the user that a program could not be saved. When empty, a message box opens; tests
-    // put their own here so that no dialog has to be answered.
-    std::function<void (const juce::String& message)> saveFailureNotifier;
 
     //==============================================================================
     // The display type (0..5) that a plain parImaging value (0..16) stands for.
@@ -85,8 +106,6 @@ public:
     // Writes a display type into its three holders (main display, equaliser background and
     // curve) together, and repaints the curve.
     void setDisplayType (int type);
-
-    void loadImages();
 
     //==============================================================================
     std::unique_ptr<RotaryTick> rotaryLook;
@@ -136,10 +155,11 @@ public:
 
     std::unique_ptr<juce::FileChooser> fileChooser;
 
-    KarveloAudioProcessor& ownerProcessor;
+    // Tells the user that a program could not be saved. When empty, a message box opens; tests
+    // put their own here so that no dialog has to be answered.
+    std::function<void (const juce::String& message)> saveFailureNotifier;
 
-private:
-    void publishDisplayLayout() noexcept;
+    KarveloAudioProcessor& ownerProcessor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KarveloAudioProcessorEditor)
 };

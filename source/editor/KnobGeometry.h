@@ -1,16 +1,19 @@
 #pragma once
 
+#include "EditorGeometry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-// The frame both knob look-and-feels draw in: origin at the knob's centre, y pointing down,
+// The frame both knob pointers are drawn in: origin at the knob's centre, y pointing down,
 // every bar standing straight above the centre before the rotation to the knob's angle.
 struct KnobGeometry
 {
-    KnobGeometry (int x, int y, int width, int height, float sliderPos, float rotaryStartAngle, float rotaryEndAngle) noexcept
-        : size ((float) juce::jmin (width, height)),
-          angle (rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle)),
+    KnobGeometry (juce::Rectangle<int> area, float sliderPos, float rotaryStartAngle, float rotaryEndAngle) noexcept
+        : size ((float) juce::jmin (area.getWidth(), area.getHeight())),
+          angle (EditorGeometry::angleOnArc (rotaryStartAngle, rotaryEndAngle, sliderPos)),
           placement (juce::AffineTransform::rotation (angle)
-                         .translated ((float) x + (float) width * 0.5f, (float) y + (float) height * 0.5f))
+                         .translated ((float) area.getX() + (float) area.getWidth() * 0.5f,
+                                      (float) area.getY() + (float) area.getHeight() * 0.5f))
     {
     }
 

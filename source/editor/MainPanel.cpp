@@ -1,21 +1,18 @@
 #include "MainPanel.h"
 
-#include "DisplayViewport.h"
-#include "KarveloAudioProcessorEditor.h"
+#include "DisplayStyles.h"
 
 #include "../processor/AtomicHandOff.h"
-
-#include <BinaryData.h>
+#include "../processor/KarveloAudioProcessor.h"
 
 using namespace juce::gl;
 
-MainPanel::MainPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProcessorEditor& owningEditor)
-    : processor (processorToShow)
-    , editor (owningEditor)
+MainPanel::MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces)
+    : OpenGLPanel (processorToShow, context, displayPlaces, &DisplayLayout::Snapshot::mainPanel)
     , algorithmValue (*processorToShow.parameters.getRawParameterValue (ParameterIDs::algorithm))
 {
     // The context is created only once the editor is on screen, so this request still counts.
-    editor.openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
+    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
 
     addAndMakeVisible (infoPanel);
     infoPanel.setVisible (false);
@@ -28,10 +25,6 @@ MainPanel::MainPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProces
 
 MainPanel::~MainPanel() = default;
 
-void MainPanel::paint (juce::Graphics&)
-{
-}
-
 void MainPanel::resized()
 {
     const auto w = getWidth();
@@ -42,7 +35,7 @@ void MainPanel::resized()
 }
 
 //==============================================================================
-MainPanel::ShaderUniforms::ShaderUniforms (const juce::OpenGLShaderProgram& program)
+MainPanelUniforms::MainPanelUniforms (const juce::OpenGLShaderProgram& program)
     : clipped (findUniform (program, "clipped"))
     , ticker (findUniform (program, "ticker"))
     , stereo (findUniform (program, "stereo"))
@@ -53,28 +46,16 @@ MainPanel::ShaderUniforms::ShaderUniforms (const juce::OpenGLShaderProgram& prog
 
 void MainPanel::createShaders()
 {
-    auto text = [] (const char* data, int size) { return shaderText (data, size); };
+    std::vector<juce::String> fragmentTexts;
 
-    shaders.create (editor.openGLContext,
-                    text (BinaryData::display_vert, BinaryData::display_vertSize),
-                    { text (BinaryData::display_frag, BinaryData::display_fragSize),
-                      text (BinaryData::displayBlue_frag, BinaryData::displayBlue_fragSize),
-                      text (BinaryData::dispGreenRings_frag, BinaryData::dispGreenRings_fragSize),
-                      text (BinaryData::displayGhost_frag, BinaryData::displayGhost_fragSize),
-                      text (BinaryData::displayRainbowRings_frag, BinaryData::displayRainbowRings_fragSize),
-                      text (BinaryData::display80sArcade_frag, BinaryData::display80sArcade_fragSize) });
-}
+    for (const auto& style : DisplayStyles::all())
+        fragmentTexts.push_back (shaderText (style.fragmentShader, style.fragmentShaderSize));
 
-void MainPanel::releaseShaders()
-{
-    shaders.release();
+    buildPrograms (fragmentTexts);
 }
 
 void MainPanel::renderDisplay()
 {
-    const auto layout = editor.displayLayout.read();
-    const auto* linked = shaders.select (imaging.load (std::memory_order_relaxed));
-
     const auto values = takeHandOffValues (processor,
                                            algorithmValue.load (std::memory_order_relaxed),
                                            processor.widthValue.load (std::memory_order_relaxed),
@@ -82,13 +63,10 @@ void MainPanel::renderDisplay()
 
     // Without a linked program nothing is drawn, but the hand-offs are still consumed above, so
     // the peaks and the clip level keep falling as they do while the display draws.
-    if (linked != nullptr && shaders.quad != nullptr)
-    {
-        setViewport (displayViewport (layout.mainPanel,
-                                      layout.editor.getHeight(),
-                                      (float) editor.openGLContext.getRenderingScale()));
-        linked->program->use();
+    juce::Rectangle<int> area;
 
+    if (const auto* linked = beginFrame (imaging.load (std::memory_order_relaxed), &area))
+    {
         const auto& uniforms = *linked->uniforms;
 
         if (uniforms.clipped != nullptr)
@@ -108,13 +86,13 @@ void MainPanel::renderDisplay()
 
         // In component pixels: the shaders' bands are spaced in these, not in physical pixels.
         if (uniforms.resolution != nullptr)
-            uniforms.resolution->set ((float) layout.mainPanel.getWidth(), (float) layout.mainPanel.getHeight());
+            uniforms.resolution->set ((float) area.getWidth(), (float) area.getHeight());
 
         // Blended over the previous frame: a style's alpha sets how long its trails last.
         glEnable (GL_BLEND);
         glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-        shaders.quad->drawQuad (*linked->attributes);
+        programs.quad->drawQuad (*linked->attributes);
     }
 
     frameCount.fetch_add (1, std::memory_order_relaxed);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DisplayPrograms.h"
 #include "InfoPanel.h"
+#include "OpenGLPanel.h"
 #include "WarningPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,22 +11,27 @@
 #include <memory>
 
 class KarveloAudioProcessor;
-class KarveloAudioProcessorEditor;
 
 // The large stereo display. Its picture is drawn with OpenGL behind the component layer, in one
 // of six styles, from the output levels, the band meters and the clip state; as a component it
 // carries the hover help and the clip warning above that picture.
-//
-// createShaders, renderDisplay and releaseShaders run on the OpenGL thread with the context
-// current; everything else on the message thread.
-class MainPanel : public juce::Component
+struct MainPanelUniforms
+{
+    explicit MainPanelUniforms (const juce::OpenGLShaderProgram& program);
+
+    // The uniforms of one of the six programs; a handle is null when the program lacks it.
+    std::unique_ptr<juce::OpenGLShaderProgram::Uniform> clipped, ticker, stereo, monoExpand, resolution;
+};
+
+class MainPanel : public OpenGLPanel<MainPanelUniforms>
 {
 public:
-    MainPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProcessorEditor& owningEditor);
+    using ShaderUniforms = MainPanelUniforms;
+
+    // Asks the context for OpenGL 3.2, which the display programs need.
+    MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
     ~MainPanel() override;
 
-    // Draws nothing: the OpenGL picture shows through.
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
     // Builds the six programs, one per display type, in the order of the types.
@@ -34,15 +39,6 @@ public:
     // Draws one frame in the display type's style over what the surface holds, and consumes the
     // processor's hand-off values.
     void renderDisplay();
-    void releaseShaders();
-
-    // The uniforms of one of the six programs; a handle is null when the program lacks it.
-    struct ShaderUniforms
-    {
-        explicit ShaderUniforms (const juce::OpenGLShaderProgram& program);
-
-        std::unique_ptr<juce::OpenGLShaderProgram::Uniform> clipped, ticker, stereo, monoExpand, resolution;
-    };
 
     // What one frame feeds the programs.
     struct FrameValues
@@ -68,24 +64,20 @@ public:
     // past its centre; the others show none.
     static float monoBandWidth (int algorithm, float width) noexcept;
 
-    static constexpr int numDisplayTypes = 6;
-
     // Display type 0..5; written on the message thread, read by the renderer every frame.
     std::atomic<int> imaging { 0 };
-    KarveloAudioProcessor& processor;
-    KarveloAudioProcessorEditor& editor;
-    // Frames drawn (wraps at 2^32); the programs' clock.
-    std::atomic<juce::uint32> frameCount { 0 };
     // Raised on the OpenGL thread when a context has been created; the editor's timer lowers it
     // and lays the window out again.
     std::atomic<bool> layoutPending { false };
     InfoPanel infoPanel;
-    WarningPanel warningPanel;
-
-    // The programs that linked, each with its handles, and the quad.
-    DisplayPrograms<ShaderUniforms> shaders;
 
 private:
+    friend struct DisplayTestAccess;
+
+    // Frames drawn (wraps at 2^32); the programs' clock.
+    std::atomic<juce::uint32> frameCount { 0 };
+    WarningPanel warningPanel;
+
     // The framework's own atomic holding parAlgo's value.
     std::atomic<float>& algorithmValue;
 

@@ -1,23 +1,20 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "KnobLookAndFeel.h"
+#include "KnobPointers.h"
 
 // Pointer of the algorithm selector: a rounded pointer inside a rounded black bar, no shadow.
-class RotSelectorTick : public juce::LookAndFeel_V4
+class RotSelectorTick : public KnobLookAndFeel
 {
 public:
     RotSelectorTick() = default;
     ~RotSelectorTick() override = default;
 
-    void drawRotarySlider (juce::Graphics& g,
-                           int x,
-                           int y,
-                           int width,
-                           int height,
-                           float sliderPos,
-                           float rotaryStartAngle,
-                           float rotaryEndAngle,
-                           juce::Slider& slider) override;
+protected:
+    void drawPointer (juce::Graphics& g, const KnobGeometry& knob, juce::Colour pointerColour) override
+    {
+        KnobPointers::drawSelectorPointer (g, knob, pointerColour);
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotSelectorTick)

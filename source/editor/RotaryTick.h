@@ -1,24 +1,21 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "KnobLookAndFeel.h"
+#include "KnobPointers.h"
 
 // Knob pointer for Punch, Sizzle and Shape: a light pointer inside a black bar, with a drop
-// shadow. The knob body itself is part of the background picture.
-class RotaryTick : public juce::LookAndFeel_V4
+// shadow.
+class RotaryTick : public KnobLookAndFeel
 {
 public:
     RotaryTick() = default;
     ~RotaryTick() override = default;
 
-    void drawRotarySlider (juce::Graphics& g,
-                           int x,
-                           int y,
-                           int width,
-                           int height,
-                           float sliderPos,
-                           float rotaryStartAngle,
-                           float rotaryEndAngle,
-                           juce::Slider& slider) override;
+protected:
+    void drawPointer (juce::Graphics& g, const KnobGeometry& knob, juce::Colour pointerColour) override
+    {
+        KnobPointers::drawShadowedPointer (g, knob, pointerColour);
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryTick)

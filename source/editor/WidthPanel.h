@@ -1,50 +1,43 @@
 #pragma once
 
-#include "DisplayPrograms.h"
+#include "OpenGLPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <memory>
 
 class KarveloAudioProcessor;
-class KarveloAudioProcessorEditor;
+
+struct WidthPanelUniforms
+{
+    explicit WidthPanelUniforms (const juce::OpenGLShaderProgram& program);
+
+    // The shader declares "ticker" without reading it; a compiler that drops it leaves the
+    // handle null.
+    std::unique_ptr<juce::OpenGLShaderProgram::Uniform> width, ticker;
+};
 
 // The width strip under the main display: a pattern that shows the stereo width setting, drawn
 // with OpenGL behind the component layer.
-//
-// createShaders, renderDisplay and releaseShaders run on the OpenGL thread with the context
-// current; everything else on the message thread.
-class WidthPanel : public juce::Component
+class WidthPanel : public OpenGLPanel<WidthPanelUniforms>
 {
 public:
-    WidthPanel (KarveloAudioProcessor& processorToShow, KarveloAudioProcessorEditor& owningEditor);
-    ~WidthPanel() override;
+    using ShaderUniforms = WidthPanelUniforms;
 
-    // Draws nothing: the OpenGL strip shows through.
-    void paint (juce::Graphics& g) override;
+    WidthPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
+    ~WidthPanel() override;
 
     void createShaders();
     // Draws one frame; the strip replaces what the surface holds in its rectangle.
     void renderDisplay();
-    void releaseShaders();
 
-    struct ShaderUniforms
-    {
-        explicit ShaderUniforms (const juce::OpenGLShaderProgram& program);
-
-        // The shader declares "ticker" without reading it; a compiler that drops it leaves
-        // the handle null.
-        std::unique_ptr<juce::OpenGLShaderProgram::Uniform> width, ticker;
-    };
+private:
+    friend struct DisplayTestAccess;
 
     // Frames drawn; the program's clock.
     std::atomic<juce::uint64> frameCount { 0 };
-    KarveloAudioProcessor& processor;
-    KarveloAudioProcessorEditor& editor;
 
-    DisplayPrograms<ShaderUniforms> shaders;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidthPanel)
 };

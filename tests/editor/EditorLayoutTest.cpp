@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EqualiserPanel.h"
 #include "editor/MainPanel.h"
@@ -12,6 +13,7 @@
 
 using EditorTestSupport::EditorHolder;
 using Editor = KarveloAudioProcessorEditor;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -26,21 +28,21 @@ namespace
     const std::vector<Placement>& placements()
     {
         static const std::vector<Placement> table {
-            { "parActive", [] (Editor& e) -> juce::Component& { return e.parActive; }, { 893, 46, 82, 82 } },
-            { "parInfo", [] (Editor& e) -> juce::Component& { return e.parInfo; }, { 69, 46, 82, 82 } },
-            { "parAlgo", [] (Editor& e) -> juce::Component& { return e.parAlgo; }, { 874, 204, 106, 106 } },
-            { "parPunch", [] (Editor& e) -> juce::Component& { return e.parPunch; }, { 874, 404, 106, 106 } },
-            { "parSizzle", [] (Editor& e) -> juce::Component& { return e.parSizzle; }, { 874, 604, 106, 106 } },
-            { "parShape", [] (Editor& e) -> juce::Component& { return e.parShape; }, { 874, 804, 106, 106 } },
-            { "parStereoWidth", [] (Editor& e) -> juce::Component& { return e.parStereoWidth; }, { 192, 858, 639, 84 } },
-            { "parGain", [] (Editor& e) -> juce::Component& { return e.parGain; }, { 64, 208, 80, 624 } },
-            { "parEQGain", [] (Editor& e) -> juce::Component& { return e.parEQGain; }, { 975, 976, 33, 224 } },
-            { "parMenuBox", [] (Editor& e) -> juce::Component& { return e.parMenuBox; }, { 68, 897, 84, 40 } },
-            { "mainPanel", [] (Editor& e) -> juce::Component& { return *e.mainPanel; }, { 192, 128, 640, 640 } },
-            { "widthPanel", [] (Editor& e) -> juce::Component& { return *e.widthPanel; }, { 192, 800, 640, 32 } },
-            { "shapePanel", [] (Editor& e) -> juce::Component& { return *e.shapePanel; }, { 880, 877, 96, 96 } },
-            { "equaliserPanel", [] (Editor& e) -> juce::Component& { return *e.equaliserPanel; }, { 64, 984, 896, 216 } },
-            { "eqLabel", [] (Editor& e) -> juce::Component& { return e.eqLabel; }, { 56, 1208, 912, 24 } },
+            { "parActive", [] (Editor& e) -> juce::Component& { return Access::parActive (e); }, { 893, 46, 82, 82 } },
+            { "parInfo", [] (Editor& e) -> juce::Component& { return Access::parInfo (e); }, { 69, 46, 82, 82 } },
+            { "parAlgo", [] (Editor& e) -> juce::Component& { return Access::parAlgo (e); }, { 874, 204, 106, 106 } },
+            { "parPunch", [] (Editor& e) -> juce::Component& { return Access::parPunch (e); }, { 874, 404, 106, 106 } },
+            { "parSizzle", [] (Editor& e) -> juce::Component& { return Access::parSizzle (e); }, { 874, 604, 106, 106 } },
+            { "parShape", [] (Editor& e) -> juce::Component& { return Access::parShape (e); }, { 874, 804, 106, 106 } },
+            { "parStereoWidth", [] (Editor& e) -> juce::Component& { return Access::parStereoWidth (e); }, { 192, 858, 639, 84 } },
+            { "parGain", [] (Editor& e) -> juce::Component& { return Access::parGain (e); }, { 64, 208, 80, 624 } },
+            { "parEQGain", [] (Editor& e) -> juce::Component& { return Access::parEQGain (e); }, { 975, 976, 33, 224 } },
+            { "parMenuBox", [] (Editor& e) -> juce::Component& { return Access::parMenuBox (e); }, { 68, 897, 84, 40 } },
+            { "mainPanel", [] (Editor& e) -> juce::Component& { return *Access::mainPanel (e); }, { 192, 128, 640, 640 } },
+            { "widthPanel", [] (Editor& e) -> juce::Component& { return *Access::widthPanel (e); }, { 192, 800, 640, 32 } },
+            { "shapePanel", [] (Editor& e) -> juce::Component& { return *Access::shapePanel (e); }, { 880, 877, 96, 96 } },
+            { "equaliserPanel", [] (Editor& e) -> juce::Component& { return *Access::equaliserPanel (e); }, { 64, 984, 896, 216 } },
+            { "eqLabel", [] (Editor& e) -> juce::Component& { return Access::eqLabel (e); }, { 56, 1208, 912, 24 } },
         };
 
         return table;
@@ -99,7 +101,7 @@ TEST (EditorLayout, OpensAtTheStoredHeightWithinTheLimitsAtTheFixedRatio)
         auto& editor = holder.open();
         EXPECT_EQ (editor.getWidth(), c.width) << "stored height " << c.storedHeight;
         EXPECT_EQ (editor.getHeight(), c.height) << "stored height " << c.storedHeight;
-        EXPECT_FLOAT_EQ (editor.scale, (float) c.width / 1024.0f);
+        EXPECT_FLOAT_EQ (Access::scale (editor), (float) c.width / 1024.0f);
     }
 }
 
@@ -108,9 +110,9 @@ TEST (EditorLayout, WindowSizeIsHeldBetween256x312And1024x1248AtThePictureRatio)
     EditorHolder holder;
     auto& editor = holder.open();
 
-    EXPECT_EQ (editor.backgroundWidth, 1024);
-    EXPECT_EQ (editor.backgroundHeight, 1248);
-    EXPECT_FLOAT_EQ (editor.aspectRatio, 1024.0f / 1248.0f);
+    EXPECT_EQ (Access::backgroundWidth (editor), 1024);
+    EXPECT_EQ (Access::backgroundHeight (editor), 1248);
+    EXPECT_FLOAT_EQ (Access::aspectRatio (editor), 1024.0f / 1248.0f);
     EXPECT_TRUE (editor.isResizable());
 
     auto* constrainer = editor.getConstrainer();
@@ -144,9 +146,9 @@ TEST (EditorLayout, FullSizeMatchesThePictureCoordinates)
     for (const auto& p : placements())
         EXPECT_EQ (p.get (editor).getBounds(), p.picture) << p.child;
 
-    EXPECT_FLOAT_EQ (editor.scale, 1.0f);
-    EXPECT_FLOAT_EQ (editor.sliderLook->scale, 1.0f);
-    EXPECT_FLOAT_EQ (editor.eqLabel.scale, 1.0f);
+    EXPECT_FLOAT_EQ (Access::scale (editor), 1.0f);
+    EXPECT_FLOAT_EQ (Access::sliderLook (editor)->scale, 1.0f);
+    EXPECT_FLOAT_EQ (Access::eqLabel (editor).scale, 1.0f);
 }
 
 TEST (EditorLayout, HalfAndQuarterSizesRoundHalvesToEven)
@@ -170,7 +172,7 @@ TEST (EditorLayout, HalfAndQuarterSizesRoundHalvesToEven)
                     { "eqLabel", { 28, 604, 456, 12 } } });
 
     editor.setSize (256, 312);
-    EXPECT_FLOAT_EQ (editor.scale, 0.25f);
+    EXPECT_FLOAT_EQ (Access::scale (editor), 0.25f);
     expectBounds (editor,
                   { { "parActive", { 223, 12, 20, 20 } },
                     { "parMenuBox", { 17, 224, 21, 10 } },
@@ -184,10 +186,10 @@ TEST (EditorLayout, EveryChildFollowsTheScaleAtEverySize)
 
     for (const auto width : { 1024, 512, 256, 300, 777 })
     {
-        const auto height = juce::roundToInt ((float) width / editor.aspectRatio);
+        const auto height = juce::roundToInt ((float) width / Access::aspectRatio (editor));
         editor.setSize (width, height);
         const auto scale = (float) width / 1024.0f;
-        ASSERT_FLOAT_EQ (editor.scale, scale);
+        ASSERT_FLOAT_EQ (Access::scale (editor), scale);
 
         for (const auto& p : placements())
         {
@@ -198,15 +200,15 @@ TEST (EditorLayout, EveryChildFollowsTheScaleAtEverySize)
             EXPECT_EQ (p.get (editor).getBounds(), expected) << p.child << " at width " << width;
         }
 
-        EXPECT_FLOAT_EQ (editor.sliderLook->scale, scale);
-        EXPECT_FLOAT_EQ (editor.eqLabel.scale, scale);
+        EXPECT_FLOAT_EQ (Access::sliderLook (editor)->scale, scale);
+        EXPECT_FLOAT_EQ (Access::eqLabel (editor).scale, scale);
 
         // The renderer's copy of the displays' places follows every pass.
-        const auto snapshot = editor.displayLayout.read();
+        const auto snapshot = Access::displayLayout (editor).read();
         EXPECT_EQ (snapshot.editor, editor.getLocalBounds());
-        EXPECT_EQ (snapshot.mainPanel, editor.mainPanel->getBounds());
-        EXPECT_EQ (snapshot.widthPanel, editor.widthPanel->getBounds());
-        EXPECT_EQ (snapshot.equaliserPanel, editor.equaliserPanel->getBounds());
+        EXPECT_EQ (snapshot.mainPanel, Access::mainPanel (editor)->getBounds());
+        EXPECT_EQ (snapshot.widthPanel, Access::widthPanel (editor)->getBounds());
+        EXPECT_EQ (snapshot.equaliserPanel, Access::equaliserPanel (editor)->getBounds());
     }
 }
 
@@ -217,10 +219,10 @@ TEST (EditorLayout, TheThumbsUseTheScaleOfThePreviousPass)
 
     // From 512 to 1024: the sliders are laid out before the look learns the new scale.
     editor.setSize (1024, 1248);
-    EXPECT_FLOAT_EQ (editor.sliderLook->scale, 1.0f);
-    EXPECT_EQ (editor.sliderLook->getSliderThumbRadius (editor.parStereoWidth), 43);
-    EXPECT_EQ (editor.sliderLook->getSliderThumbRadius (editor.parGain), 43);
-    EXPECT_EQ (editor.sliderLook->getSliderThumbRadius (editor.parEQGain), 18);
+    EXPECT_FLOAT_EQ (Access::sliderLook (editor)->scale, 1.0f);
+    EXPECT_EQ (Access::sliderLook (editor)->getSliderThumbRadius (Access::parStereoWidth (editor)), 43);
+    EXPECT_EQ (Access::sliderLook (editor)->getSliderThumbRadius (Access::parGain (editor)), 43);
+    EXPECT_EQ (Access::sliderLook (editor)->getSliderThumbRadius (Access::parEQGain (editor)), 18);
 }
 
 //==============================================================================
@@ -229,10 +231,14 @@ TEST (EditorWindow, ControlsCarryTheirNamesStackingAndLooks)
     EditorHolder holder;
     auto& editor = holder.open();
 
-    const juce::Component* expectedOrder[] = { &editor.parActive,      &editor.parInfo,   &editor.parAlgo,          &editor.parPunch,
-                                               &editor.parSizzle,      &editor.parShape,  &editor.parStereoWidth,   &editor.parEQGain,
-                                               &editor.parGain,        editor.mainPanel.get(), editor.widthPanel.get(), editor.equaliserPanel.get(),
-                                               &editor.eqLabel,        &editor.valueLabel, &editor.parMenuBox,      editor.shapePanel.get() };
+    const juce::Component* expectedOrder[] = {
+        &Access::parActive (editor),      &Access::parInfo (editor),         &Access::parAlgo (editor),
+        &Access::parPunch (editor),       &Access::parSizzle (editor),       &Access::parShape (editor),
+        &Access::parStereoWidth (editor), &Access::parEQGain (editor),       &Access::parGain (editor),
+        Access::mainPanel (editor).get(), Access::widthPanel (editor).get(), Access::equaliserPanel (editor).get(),
+        &Access::eqLabel (editor),        &Access::valueLabel (editor),      &Access::parMenuBox (editor),
+        Access::shapePanel (editor).get()
+    };
 
     // The framework's resize corner is a child too; it stays on top of ours.
     std::vector<juce::Component*> ours;
@@ -258,12 +264,12 @@ TEST (EditorWindow, ControlsCarryTheirNamesStackingAndLooks)
                               "parEQGain", "parMenuBox", "mainPanel", "widthPanel", "equaliserPanel" })
         EXPECT_EQ (child (editor, name).getName(), name);
 
-    EXPECT_EQ (editor.equaliserPanel->equaliser->getName(), "equaliser");
-    EXPECT_TRUE (editor.eqLabel.getName().isEmpty());
-    EXPECT_TRUE (editor.valueLabel.getName().isEmpty());
-    EXPECT_TRUE (editor.shapePanel->getName().isEmpty());
+    EXPECT_EQ (Access::equaliserPanel (editor)->equaliser->getName(), "equaliser");
+    EXPECT_TRUE (Access::eqLabel (editor).getName().isEmpty());
+    EXPECT_TRUE (Access::valueLabel (editor).getName().isEmpty());
+    EXPECT_TRUE (Access::shapePanel (editor)->getName().isEmpty());
 
-    for (auto* knob : { &editor.parAlgo, &editor.parPunch, &editor.parSizzle, &editor.parShape })
+    for (auto* knob : { &Access::parAlgo (editor), &Access::parPunch (editor), &Access::parSizzle (editor), &Access::parShape (editor) })
     {
         EXPECT_EQ (knob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (knob->getTextBoxPosition(), juce::Slider::NoTextBox);
@@ -271,36 +277,38 @@ TEST (EditorWindow, ControlsCarryTheirNamesStackingAndLooks)
         EXPECT_FLOAT_EQ (knob->getRotaryParameters().endAngleRadians, 8.8139124f);
         EXPECT_TRUE (knob->getRotaryParameters().stopAtEnd);
         EXPECT_EQ (knob->thumbImage, nullptr);
-        EXPECT_EQ (&knob->getLookAndFeel(), knob == &editor.parAlgo ? static_cast<juce::LookAndFeel*> (editor.selectorLook.get())
-                                                                     : static_cast<juce::LookAndFeel*> (editor.rotaryLook.get()));
+        const juce::LookAndFeel* expectedLook = knob == &Access::parAlgo (editor) ? static_cast<juce::LookAndFeel*> (Access::selectorLook (editor).get())
+                                                                                : static_cast<juce::LookAndFeel*> (Access::rotaryLook (editor).get());
+        EXPECT_EQ (&knob->getLookAndFeel(), expectedLook);
     }
 
-    EXPECT_EQ (editor.parStereoWidth.getSliderStyle(), juce::Slider::LinearHorizontal);
-    EXPECT_EQ (editor.parGain.getSliderStyle(), juce::Slider::LinearVertical);
-    EXPECT_EQ (editor.parEQGain.getSliderStyle(), juce::Slider::LinearVertical);
-    EXPECT_EQ (editor.parStereoWidth.thumbImage, &editor.puckHoriImage);
-    EXPECT_EQ (editor.parGain.thumbImage, &editor.puckVertImage);
-    EXPECT_EQ (editor.parEQGain.thumbImage, &editor.puckEQImage);
+    EXPECT_EQ (Access::parStereoWidth (editor).getSliderStyle(), juce::Slider::LinearHorizontal);
+    EXPECT_EQ (Access::parGain (editor).getSliderStyle(), juce::Slider::LinearVertical);
+    EXPECT_EQ (Access::parEQGain (editor).getSliderStyle(), juce::Slider::LinearVertical);
+    EXPECT_EQ (Access::parStereoWidth (editor).thumbImage, &Access::puckHoriImage (editor));
+    EXPECT_EQ (Access::parGain (editor).thumbImage, &Access::puckVertImage (editor));
+    EXPECT_EQ (Access::parEQGain (editor).thumbImage, &Access::puckEQImage (editor));
 
-    for (auto* linear : { &editor.parStereoWidth, &editor.parGain, &editor.parEQGain })
+    for (auto* linear : { &Access::parStereoWidth (editor), &Access::parGain (editor), &Access::parEQGain (editor) })
     {
-        EXPECT_EQ (&linear->getLookAndFeel(), editor.sliderLook.get());
+        EXPECT_EQ (&linear->getLookAndFeel(), Access::sliderLook (editor).get());
         EXPECT_FALSE (linear->getSliderSnapsToMousePosition());
         EXPECT_EQ (linear->getTextBoxPosition(), juce::Slider::NoTextBox);
     }
 
-    EXPECT_EQ (editor.rotaryLook->findColour (juce::Slider::thumbColourId), juce::Colour (0xff80c0ff));
-    EXPECT_EQ (editor.sliderLook->findColour (juce::Slider::trackColourId), juce::Colour (0xff000000));
-    EXPECT_EQ (editor.sliderLook->findColour (juce::Slider::backgroundColourId), juce::Colour (0xff000000));
+    EXPECT_EQ (Access::rotaryLook (editor)->findColour (juce::Slider::thumbColourId), juce::Colour (0xff80c0ff));
+    EXPECT_EQ (Access::sliderLook (editor)->findColour (juce::Slider::trackColourId), juce::Colour (0xff000000));
+    EXPECT_EQ (Access::sliderLook (editor)->findColour (juce::Slider::backgroundColourId), juce::Colour (0xff000000));
 
-    EXPECT_TRUE (editor.parActive.getClickingTogglesState());
-    EXPECT_TRUE (editor.parInfo.getClickingTogglesState());
-    EXPECT_FALSE (editor.parMenuBox.getClickingTogglesState());
+    EXPECT_TRUE (Access::parActive (editor).getClickingTogglesState());
+    EXPECT_TRUE (Access::parInfo (editor).getClickingTogglesState());
+    EXPECT_FALSE (Access::parMenuBox (editor).getClickingTogglesState());
 
-    EXPECT_EQ (editor.valueLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0xc0301010));
-    EXPECT_FALSE (editor.valueLabel.isVisible());
-    EXPECT_FALSE (editor.shapePanel->isVisible());
-    for (auto* passThrough : { static_cast<juce::Component*> (editor.shapePanel.get()), static_cast<juce::Component*> (&editor.valueLabel) })
+    EXPECT_EQ (Access::valueLabel (editor).findColour (juce::Label::backgroundColourId), juce::Colour (0xc0301010));
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
+    EXPECT_FALSE (Access::shapePanel (editor)->isVisible());
+    for (auto* passThrough : { static_cast<juce::Component*> (Access::shapePanel (editor).get()),
+                               static_cast<juce::Component*> (&Access::valueLabel (editor)) })
     {
         bool self = true, children = true;
         passThrough->getInterceptsMouseClicks (self, children);
@@ -308,9 +316,9 @@ TEST (EditorWindow, ControlsCarryTheirNamesStackingAndLooks)
         EXPECT_FALSE (children);
     }
 
-    EXPECT_EQ (editor.backgroundImage.getWidth(), 1024);
-    EXPECT_EQ (editor.puckEQImage.getWidth(), 28);
-    EXPECT_EQ (editor.menuOnImage.getWidth(), 84);
+    EXPECT_EQ (Access::backgroundImage (editor).getWidth(), 1024);
+    EXPECT_EQ (Access::puckEQImage (editor).getWidth(), 28);
+    EXPECT_EQ (Access::menuOnImage (editor).getWidth(), 84);
 }
 
 TEST (EditorWindow, ControlsFollowTheirParametersBothWays)
@@ -325,21 +333,21 @@ TEST (EditorWindow, ControlsFollowTheirParametersBothWays)
     auto& editor = holder.open();
 
     // The attachments replace the constructor's own ranges and initial values.
-    EXPECT_DOUBLE_EQ (editor.parAlgo.getMaximum(), 3.0);
-    EXPECT_DOUBLE_EQ (editor.parAlgo.getValue(), 2.0);
-    EXPECT_NEAR (editor.parPunch.getValue(), 0.75, 1e-6);
-    EXPECT_NEAR (editor.parGain.getValue(), 0.25, 1e-6);
-    EXPECT_FALSE (editor.parActive.getToggleState());
-    EXPECT_FALSE (editor.parInfo.getToggleState());
+    EXPECT_DOUBLE_EQ (Access::parAlgo (editor).getMaximum(), 3.0);
+    EXPECT_DOUBLE_EQ (Access::parAlgo (editor).getValue(), 2.0);
+    EXPECT_NEAR (Access::parPunch (editor).getValue(), 0.75, 1e-6);
+    EXPECT_NEAR (Access::parGain (editor).getValue(), 0.25, 1e-6);
+    EXPECT_FALSE (Access::parActive (editor).getToggleState());
+    EXPECT_FALSE (Access::parInfo (editor).getToggleState());
 
-    editor.parSizzle.setValue (0.4, juce::sendNotificationSync);
+    Access::parSizzle (editor).setValue (0.4, juce::sendNotificationSync);
     EXPECT_NEAR (processor.getParameterPlain ("parSizzle"), 0.4f, 1e-6f);
 
-    editor.parActive.setToggleState (true, juce::sendNotificationSync);
+    Access::parActive (editor).setToggleState (true, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (processor.getParameterPlain ("parActive"), 1.0f);
 
-    EXPECT_EQ (editor.sliderAttachments.size(), 7);
-    EXPECT_EQ (editor.buttonAttachments.size(), 2);
+    EXPECT_EQ (Access::sliderAttachments (editor).size(), 7);
+    EXPECT_EQ (Access::buttonAttachments (editor).size(), 2);
 }
 
 //==============================================================================
@@ -370,99 +378,99 @@ TEST (EditorWindow, TimerCountsDownTheLabelAndTheShaperGraph)
 {
     EditorHolder holder;
     auto& editor = holder.open();
-    editor.stopTimer(); // ticked by hand below
+    Access::stopTimer (editor); // ticked by hand below
 
     // The attachments made during construction move the controls, and each move shows its
     // value, restarting the label's countdown; the constructor's last layout pass hides the
     // label again while the countdown runs on.
-    EXPECT_FALSE (editor.valueLabel.isVisible());
-    EXPECT_FALSE (editor.shapePanel->isVisible());
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
+    EXPECT_FALSE (Access::shapePanel (editor)->isVisible());
 
     // A countdown at 1 hides at the first tick; later ticks leave it at 0.
-    editor.labelCountdown = 1;
-    editor.shapeCountdown = 1;
-    editor.valueLabel.setVisible (true);
-    editor.shapePanel->setVisible (true);
-    editor.timerCallback();
-    EXPECT_EQ (editor.labelCountdown, 0);
-    EXPECT_EQ (editor.shapeCountdown, 0);
-    EXPECT_FALSE (editor.valueLabel.isVisible());
-    EXPECT_FALSE (editor.shapePanel->isVisible());
+    Access::labelCountdown (editor) = 1;
+    Access::shapeCountdown (editor) = 1;
+    Access::valueLabel (editor).setVisible (true);
+    Access::shapePanel (editor)->setVisible (true);
+    Access::timerCallback (editor);
+    EXPECT_EQ (Access::labelCountdown (editor), 0);
+    EXPECT_EQ (Access::shapeCountdown (editor), 0);
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
+    EXPECT_FALSE (Access::shapePanel (editor)->isVisible());
 
     // At 0 a countdown does nothing.
-    editor.valueLabel.setVisible (true);
-    editor.shapePanel->setVisible (true);
-    editor.timerCallback();
-    EXPECT_EQ (editor.labelCountdown, 0);
-    EXPECT_TRUE (editor.valueLabel.isVisible());
-    EXPECT_TRUE (editor.shapePanel->isVisible());
+    Access::valueLabel (editor).setVisible (true);
+    Access::shapePanel (editor)->setVisible (true);
+    Access::timerCallback (editor);
+    EXPECT_EQ (Access::labelCountdown (editor), 0);
+    EXPECT_TRUE (Access::valueLabel (editor).isVisible());
+    EXPECT_TRUE (Access::shapePanel (editor)->isVisible());
 
     // A longer countdown hides on the tick that reaches 0, not before.
-    editor.labelCountdown = 3;
-    editor.shapeCountdown = 2;
+    Access::labelCountdown (editor) = 3;
+    Access::shapeCountdown (editor) = 2;
 
-    editor.timerCallback();
-    EXPECT_TRUE (editor.valueLabel.isVisible());
-    EXPECT_TRUE (editor.shapePanel->isVisible());
+    Access::timerCallback (editor);
+    EXPECT_TRUE (Access::valueLabel (editor).isVisible());
+    EXPECT_TRUE (Access::shapePanel (editor)->isVisible());
 
-    editor.timerCallback();
-    EXPECT_TRUE (editor.valueLabel.isVisible());
-    EXPECT_FALSE (editor.shapePanel->isVisible());
+    Access::timerCallback (editor);
+    EXPECT_TRUE (Access::valueLabel (editor).isVisible());
+    EXPECT_FALSE (Access::shapePanel (editor)->isVisible());
 
-    editor.timerCallback();
-    EXPECT_FALSE (editor.valueLabel.isVisible());
-    EXPECT_EQ (editor.labelCountdown, 0);
-    EXPECT_EQ (editor.shapeCountdown, 0);
+    Access::timerCallback (editor);
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
+    EXPECT_EQ (Access::labelCountdown (editor), 0);
+    EXPECT_EQ (Access::shapeCountdown (editor), 0);
 }
 
 TEST (EditorWindow, EveryLayoutPassHidesTheTransientsAndClearsTwoFrames)
 {
     EditorHolder holder;
     auto& editor = holder.open();
-    editor.stopTimer();
+    Access::stopTimer (editor);
 
     // The constructor's last layout pass leaves two frames to clear.
-    EXPECT_EQ (editor.glClearFrames.load(), 2);
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 2);
 
-    editor.glClearFrames = 0;
-    editor.labelCountdown = 50;
-    editor.shapeCountdown = 20;
-    editor.valueLabel.setVisible (true);
-    editor.shapePanel->setVisible (true);
+    Access::glClearFrames (editor) = 0;
+    Access::labelCountdown (editor) = 50;
+    Access::shapeCountdown (editor) = 20;
+    Access::valueLabel (editor).setVisible (true);
+    Access::shapePanel (editor)->setVisible (true);
 
     editor.setSize (1024, 1248);
-    EXPECT_EQ (editor.glClearFrames.load(), 2);
-    EXPECT_FALSE (editor.valueLabel.isVisible());
-    EXPECT_FALSE (editor.shapePanel->isVisible());
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 2);
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
+    EXPECT_FALSE (Access::shapePanel (editor)->isVisible());
 
     // The countdowns keep running.
-    EXPECT_EQ (editor.labelCountdown, 50);
-    EXPECT_EQ (editor.shapeCountdown, 20);
+    EXPECT_EQ (Access::labelCountdown (editor), 50);
+    EXPECT_EQ (Access::shapeCountdown (editor), 20);
 }
 
 TEST (EditorWindow, TimerLaysOutAgainAfterANewOpenGLContext)
 {
     EditorHolder holder;
     auto& editor = holder.open();
-    editor.stopTimer();
+    Access::stopTimer (editor);
 
-    editor.glClearFrames = 0;
-    editor.valueLabel.setVisible (true);
-    editor.labelCountdown = 50;
+    Access::glClearFrames (editor) = 0;
+    Access::valueLabel (editor).setVisible (true);
+    Access::labelCountdown (editor) = 50;
 
-    editor.timerCallback();
-    EXPECT_EQ (editor.glClearFrames.load(), 0) << "no layout without a new context";
-    EXPECT_TRUE (editor.valueLabel.isVisible());
+    Access::timerCallback (editor);
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 0) << "no layout without a new context";
+    EXPECT_TRUE (Access::valueLabel (editor).isVisible());
 
-    editor.mainPanel->layoutPending = true;
-    editor.timerCallback();
-    EXPECT_FALSE (editor.mainPanel->layoutPending.load());
-    EXPECT_EQ (editor.glClearFrames.load(), 2);
-    EXPECT_FALSE (editor.valueLabel.isVisible());
+    Access::mainPanel (editor)->layoutPending = true;
+    Access::timerCallback (editor);
+    EXPECT_FALSE (Access::mainPanel (editor)->layoutPending.load());
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 2);
+    EXPECT_FALSE (Access::valueLabel (editor).isVisible());
 
-    editor.glClearFrames = 0;
-    editor.timerCallback();
-    EXPECT_EQ (editor.glClearFrames.load(), 0) << "the request is consumed once";
+    Access::glClearFrames (editor) = 0;
+    Access::timerCallback (editor);
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 0) << "the request is consumed once";
 }
 
 //==============================================================================
@@ -477,7 +485,7 @@ TEST (EditorDisplayType, ParImagingBeyondTheSixTypesShowsTheLastOne)
     const Case cases[] = { { 0.0f, 0 }, { 0.99f, 0 }, { 2.7f, 2 }, { 5.0f, 5 }, { 5.9f, 5 }, { 6.0f, 5 }, { 11.5f, 5 }, { 16.0f, 5 }, { -1.0f, 0 } };
 
     for (const auto& c : cases)
-        EXPECT_EQ (Editor::displayTypeFromParameter (c.plain), c.type) << c.plain;
+        EXPECT_EQ (Access::displayTypeFromParameter (c.plain), c.type) << c.plain;
 
     // Through the parameter, as the editor opens.
     for (const auto& c : cases)
@@ -488,9 +496,9 @@ TEST (EditorDisplayType, ParImagingBeyondTheSixTypesShowsTheLastOne)
         EditorHolder holder;
         holder.processor.setParameterPlain ("parImaging", c.plain);
         auto& editor = holder.open();
-        EXPECT_EQ (editor.mainPanel->imaging.load(), c.type) << c.plain;
-        EXPECT_EQ (editor.equaliserPanel->imaging.load(), c.type) << c.plain;
-        EXPECT_EQ (editor.equaliserPanel->equaliser->imaging.load(), c.type) << c.plain;
+        EXPECT_EQ (Access::mainPanel (editor)->imaging.load(), c.type) << c.plain;
+        EXPECT_EQ (Access::equaliserPanel (editor)->imaging.load(), c.type) << c.plain;
+        EXPECT_EQ (Access::equaliserPanel (editor)->equaliser->imaging.load(), c.type) << c.plain;
     }
 }
 
@@ -499,40 +507,40 @@ TEST (EditorDisplayType, ALoadedStateSetsTheTypeAtTheNextTickAndAutomationDoesNo
     EditorHolder holder;
     auto& processor = holder.processor;
     auto& editor = holder.open();
-    editor.stopTimer();
+    Access::stopTimer (editor);
 
     auto expectType = [&editor] (int type)
     {
-        EXPECT_EQ (editor.mainPanel->imaging.load(), type);
-        EXPECT_EQ (editor.equaliserPanel->imaging.load(), type);
-        EXPECT_EQ (editor.equaliserPanel->equaliser->imaging.load(), type);
+        EXPECT_EQ (Access::mainPanel (editor)->imaging.load(), type);
+        EXPECT_EQ (Access::equaliserPanel (editor)->imaging.load(), type);
+        EXPECT_EQ (Access::equaliserPanel (editor)->equaliser->imaging.load(), type);
     };
 
     expectType (0);
 
     // Automation alone leaves the displays as they are.
     processor.setParameterPlain ("parImaging", 3.0f);
-    editor.timerCallback();
+    Access::timerCallback (editor);
     expectType (0);
 
     processor.stateLoaded = true;
-    editor.timerCallback();
+    Access::timerCallback (editor);
     expectType (3);
     EXPECT_FALSE (processor.stateLoaded.load());
 
     processor.setParameterPlain ("parImaging", 12.0f);
     processor.stateLoaded = true;
-    editor.timerCallback();
+    Access::timerCallback (editor);
     expectType (5);
 
     // Both requests in one tick: layout first, then the display type.
     processor.setParameterPlain ("parImaging", 2.7f);
     processor.stateLoaded = true;
-    editor.mainPanel->layoutPending = true;
-    editor.glClearFrames = 0;
-    editor.timerCallback();
+    Access::mainPanel (editor)->layoutPending = true;
+    Access::glClearFrames (editor) = 0;
+    Access::timerCallback (editor);
     expectType (2);
-    EXPECT_EQ (editor.glClearFrames.load(), 2);
+    EXPECT_EQ (Access::glClearFrames (editor).load(), 2);
     EXPECT_FALSE (processor.stateLoaded.load());
-    EXPECT_FALSE (editor.mainPanel->layoutPending.load());
+    EXPECT_FALSE (Access::mainPanel (editor)->layoutPending.load());
 }

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EqualiserPanel.h"
 #include "editor/MainPanel.h"
@@ -9,6 +10,7 @@
 #include <X11/Xutil.h>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -105,9 +107,9 @@ namespace
         EXPECT_EQ (editor.getPeer()->getBounds().getHeight(), height);
 
         const auto scale = (float) width / 1024.0f;
-        EXPECT_FLOAT_EQ (editor.scale, scale);
-        EXPECT_EQ (editor.mainPanel->getBounds(), (juce::Rectangle<float> (192.0f, 128.0f, 640.0f, 640.0f) * scale).toNearestInt());
-        EXPECT_EQ (editor.equaliserPanel->getBounds(), (juce::Rectangle<float> (64.0f, 984.0f, 896.0f, 216.0f) * scale).toNearestInt());
+        EXPECT_FLOAT_EQ (Access::scale (editor), scale);
+        EXPECT_EQ (Access::mainPanel (editor)->getBounds(), (juce::Rectangle<float> (192.0f, 128.0f, 640.0f, 640.0f) * scale).toNearestInt());
+        EXPECT_EQ (Access::equaliserPanel (editor)->getBounds(), (juce::Rectangle<float> (64.0f, 984.0f, 896.0f, 216.0f) * scale).toNearestInt());
     }
 } // namespace
 
@@ -144,8 +146,8 @@ TEST (EditorOnScreen, OpensResizesAndClosesInARealWindow)
     saveScreenshots (editor, "512x624-again");
 
     // The help panel over the main display, as it shows with Info on.
-    editor.mainPanel->infoPanel.setInfoText ("parStereoWidth");
-    editor.mainPanel->infoPanel.setVisible (true);
+    Access::mainPanel (editor)->infoPanel.setInfoText ("parStereoWidth");
+    Access::mainPanel (editor)->infoPanel.setVisible (true);
     EditorTestSupport::pumpMessages (500);
     saveScreenshots (editor, "512x624-help");
 

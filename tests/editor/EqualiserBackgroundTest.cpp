@@ -1,4 +1,6 @@
 #include "EditorTestSupport.h"
+#include "DisplayTestAccess.h"
+#include "EditorTestAccess.h"
 
 #include "editor/DisplayViewport.h"
 #include "editor/DynamicTexture.h"
@@ -12,6 +14,8 @@
 #include <vector>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -76,13 +80,13 @@ namespace
 
         bool waitForFrames (juce::uint32 frames)
         {
-            auto& panel = *editor->equaliserPanel;
-            const auto target = panel.frameCount.load() + frames;
+            auto& panel = *Access::equaliserPanel (*editor);
+            const auto target = DisplayAccess::frameCount (panel) + frames;
 
-            for (int i = 0; i < 300 && panel.frameCount.load() < target; ++i)
+            for (int i = 0; i < 300 && DisplayAccess::frameCount (panel) < target; ++i)
                 EditorTestSupport::pumpMessages (10);
 
-            return panel.frameCount.load() >= target;
+            return DisplayAccess::frameCount (panel) >= target;
         }
 
         // Draws the background once into a surface of our own and returns the panel's viewport
@@ -90,8 +94,8 @@ namespace
         std::vector<juce::PixelARGB> renderPanel (juce::Rectangle<int>& viewport)
         {
             std::vector<juce::PixelARGB> pixels;
-            auto& context = editor->openGLContext;
-            auto& panel = *editor->equaliserPanel;
+            auto& context = Access::openGLContext (*editor);
+            auto& panel = *Access::equaliserPanel (*editor);
 
             context.executeOnGLThread ([&] (juce::OpenGLContext&)
                                        {
@@ -157,7 +161,7 @@ namespace
                     picture.setPixelAt (x, y, juce::Colour (pixel.getRed(), pixel.getGreen(), pixel.getBlue()));
                 }
 
-            auto& curve = *editor->equaliserPanel->equaliser;
+            auto& curve = *Access::equaliserPanel (*editor)->equaliser;
             {
                 juce::Graphics g (picture);
                 g.drawImage (curve.createComponentSnapshot (curve.getLocalBounds()), picture.getBounds().toFloat());
@@ -223,7 +227,7 @@ TEST_F (EqualiserBackground, PictureRowZeroIsTheTextureRowTheShaderSamples)
     std::vector<juce::uint8> texels (512 * 4 * 4);
     juce::Image picture;
 
-    editor->openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+    Access::openGLContext (*editor).executeOnGLThread ([&] (juce::OpenGLContext&)
                                              {
                                                  using namespace juce::gl;
                                                  DynamicTexture texture;
@@ -261,10 +265,10 @@ TEST_F (EqualiserBackground, PictureRowZeroIsTheTextureRowTheShaderSamples)
 
 TEST_F (EqualiserBackground, ShowsTheLastCompletedSpectrumAcrossThePanel)
 {
-    editor->equaliserPanel->imaging = 0;
+    Access::equaliserPanel (*editor)->imaging = 0;
     const auto spectrum = latestSpectrum();
     const auto row = renderPanelRow();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
     ASSERT_EQ ((int) row.size(), width);
 
     // The sine is where the display spectrum puts 1 kHz.
@@ -294,12 +298,12 @@ TEST_F (EqualiserBackground, BandColourFollowsTheDisplayType)
 {
     const juce::Colour colours[] = { { 255, 64, 16 }, { 16, 64, 255 }, { 64, 150, 64 }, { 120, 120, 120 }, { 220, 90, 220 }, { 150, 150, 100 } };
     const auto spectrum = latestSpectrum();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
 
     for (int type = 0; type < 6; ++type)
     {
         SCOPED_TRACE (type);
-        editor->equaliserPanel->imaging = type;
+        Access::equaliserPanel (*editor)->imaging = type;
         const auto row = renderPanelRow();
         ASSERT_EQ ((int) row.size(), width);
 
@@ -323,37 +327,35 @@ TEST_F (EqualiserBackground, FollowsTheSpectrumFrameByFrame)
     EXPECT_NEAR (peak, displayPoint (5000.0), 1.5);
 
     const auto row = renderPanelRow();
-    const auto width = editor->equaliserPanel->getWidth();
+    const auto width = Access::equaliserPanel (*editor)->getWidth();
     const auto brightest = (int) (std::max_element (row.begin(), row.end(), [] (auto a, auto b) { return a.getBlue() < b.getBlue(); }) - row.begin());
     EXPECT_EQ (spectrum[(size_t) valueShownAt (brightest, width)], spectrum[(size_t) peak]);
 }
 
 TEST_F (EqualiserBackground, SurvivesTheContextClosingAndComingBack)
 {
-    auto& panel = *editor->equaliserPanel;
+    auto& panel = *Access::equaliserPanel (*editor);
     const auto before = renderPanelRow();
-    const auto* pictureBefore = panel.dynamicTexture.image.getPixelData();
+    const auto* pictureBefore = DisplayAccess::dynamicTexture (panel).image.getPixelData();
     ASSERT_NE (pictureBefore, nullptr);
 
-    editor->openGLContext.detach();
+    Access::openGLContext (*editor).detach();
     EditorTestSupport::pumpMessages (100);
 
-    // Closing gave every GL object back; the colours and the picture stay.
-    EXPECT_TRUE (panel.programs.programs.isEmpty());
-    EXPECT_EQ (panel.programs.quad, nullptr);
-    EXPECT_EQ (panel.spectrumTexture.getTextureID(), 0u);
-    EXPECT_EQ (panel.backgroundColours.size(), 6);
+    // Closing gave every GL object back; the picture stays.
+    EXPECT_TRUE (DisplayAccess::programs (panel).programs.isEmpty());
+    EXPECT_EQ (DisplayAccess::programs (panel).quad, nullptr);
+    EXPECT_EQ (DisplayAccess::spectrumTexture (panel).getTextureID(), 0u);
 
-    const auto framesWhileClosed = panel.frameCount.load();
+    const auto framesWhileClosed = DisplayAccess::frameCount (panel);
     EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (panel.frameCount.load(), framesWhileClosed);
+    EXPECT_EQ (DisplayAccess::frameCount (panel), framesWhileClosed);
 
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (waitForFrames (5)) << "no frames after the context came back";
 
-    EXPECT_EQ (panel.programs.programs.size(), 1);
-    EXPECT_EQ (panel.dynamicTexture.image.getPixelData(), pictureBefore);
-    EXPECT_EQ (panel.backgroundColours.size(), 6);
+    EXPECT_EQ (DisplayAccess::programs (panel).programs.size(), 1);
+    EXPECT_EQ (DisplayAccess::dynamicTexture (panel).image.getPixelData(), pictureBefore);
 
     const auto after = renderPanelRow();
     ASSERT_EQ (after.size(), before.size());

@@ -1,4 +1,5 @@
 #include "../engine/StereoEngineTestAccess.h"
+#include "EqualiserTestAccess.h"
 #include "editor/Equaliser.h"
 #include "processor/KarveloAudioProcessor.h"
 
@@ -10,6 +11,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+using EqualiserAccess = EqualiserTestAccess;
 
 namespace
 {
@@ -82,13 +85,13 @@ namespace
         void expectParametersHoldRecords() const
         {
             const auto& eq = *equaliser;
-            EXPECT_EQ ((int) processor.getParameterPlain ("numEQ"), eq.numPoints);
+            EXPECT_EQ ((int) processor.getParameterPlain ("numEQ"), EqualiserAccess::numPoints (eq));
 
-            for (int j = 0; j < eq.numPoints; ++j)
+            for (int j = 0; j < EqualiserAccess::numPoints (eq); ++j)
             {
                 const auto stored = processor.getEQPoint (j);
-                EXPECT_EQ (stored.x, eq.points[j]->x) << "point " << j;
-                EXPECT_EQ (stored.y, eq.points[j]->y) << "point " << j;
+                EXPECT_EQ (stored.x, EqualiserAccess::points (eq)[j]->x) << "point " << j;
+                EXPECT_EQ (stored.y, EqualiserAccess::points (eq)[j]->y) << "point " << j;
 
                 if (j > 0)
                 {
@@ -99,12 +102,12 @@ namespace
 
         void expectRecords (const std::vector<Spot>& expected) const
         {
-            ASSERT_EQ (equaliser->numPoints, (int) expected.size());
+            ASSERT_EQ (EqualiserAccess::numPoints (*equaliser), (int) expected.size());
 
             for (size_t j = 0; j < expected.size(); ++j)
             {
-                EXPECT_FLOAT_EQ (equaliser->points[(int) j]->x, expected[j].x) << "point " << j;
-                EXPECT_FLOAT_EQ (equaliser->points[(int) j]->y, expected[j].y) << "point " << j;
+                EXPECT_FLOAT_EQ (EqualiserAccess::points (*equaliser)[(int) j]->x, expected[j].x) << "point " << j;
+                EXPECT_FLOAT_EQ (EqualiserAccess::points (*equaliser)[(int) j]->y, expected[j].y) << "point " << j;
             }
         }
 
@@ -118,8 +121,8 @@ namespace
         {
             int count = 0;
 
-            for (int j = 0; j < equaliser->numPoints; ++j)
-                count += equaliser->points[j]->selected ? 1 : 0;
+            for (int j = 0; j < EqualiserAccess::numPoints (*equaliser); ++j)
+                count += EqualiserAccess::points (*equaliser)[j]->selected ? 1 : 0;
 
             return count;
         }
@@ -150,14 +153,14 @@ namespace
 //==============================================================================
 TEST_F (EqualiserFixture, OpensWithTheStoredPointsAndSpareRecords)
 {
-    ASSERT_EQ (equaliser->points.size(), 16);
+    ASSERT_EQ (EqualiserAccess::points (*equaliser).size(), 16);
     expectPoints ({ { 0.0f, 0.5f }, { 1.0f, 0.5f } });
 
     for (int j = 2; j < 16; ++j)
-        EXPECT_EQ (equaliser->points[j]->x, 1000.0f) << j;
+        EXPECT_EQ (EqualiserAccess::points (*equaliser)[j]->x, 1000.0f) << j;
 
-    EXPECT_EQ (equaliser->selectedIndex, -1);
-    EXPECT_FALSE (equaliser->curvePath.isEmpty());
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), -1);
+    EXPECT_FALSE (EqualiserAccess::curvePath (*equaliser).isEmpty());
 }
 
 TEST_F (EqualiserFixture, PressOnTheLineAddsAPointWithinTheSizeDependentDistance)
@@ -187,8 +190,8 @@ TEST_F (EqualiserFixture, PressOnTheLineAddsAPointWithinTheSizeDependentDistance
         expectPoints ({ { 0.0f, 0.5f },
                         { mx / (float) size.width, (middle - (float) size.inside) / (float) size.height },
                         { 1.0f, 0.5f } });
-        EXPECT_EQ (equaliser->selectedIndex, 1);
-        EXPECT_TRUE (equaliser->points[1]->selected);
+        EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
+        EXPECT_TRUE (EqualiserAccess::points (*equaliser)[1]->selected);
         EXPECT_EQ (selectedCount(), 1);
     }
 }
@@ -197,21 +200,21 @@ TEST_F (EqualiserFixture, AddedPointTakesItsSortedPlaceAndAMissKeepsTheSelection
 {
     setPoints ({ { 0.0f, 0.5f }, { 0.25f, 0.5f }, { 0.75f, 0.5f }, { 1.0f, 0.5f } });
     press (384.0f, 64.0f); // on point 2
-    ASSERT_EQ (equaliser->selectedIndex, 2);
+    ASSERT_EQ (EqualiserAccess::selectedIndex (*equaliser), 2);
 
     press (128.0f, 60.0f); // 4 pixels above point 1
-    ASSERT_EQ (equaliser->selectedIndex, 1);
+    ASSERT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
 
     press (64.0f, 62.0f);
     expectPoints ({ { 0.0f, 0.5f }, { 0.125f, 62.0f / 128.0f }, { 0.25f, 0.5f }, { 0.75f, 0.5f }, { 1.0f, 0.5f } });
-    EXPECT_EQ (equaliser->selectedIndex, 1);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
     EXPECT_EQ (selectedCount(), 1);
 
     // Far from the curve and from every point: nothing changes, the selection stays.
     press (300.0f, 5.0f);
     expectPoints ({ { 0.0f, 0.5f }, { 0.125f, 62.0f / 128.0f }, { 0.25f, 0.5f }, { 0.75f, 0.5f }, { 1.0f, 0.5f } });
-    EXPECT_EQ (equaliser->selectedIndex, 1);
-    EXPECT_TRUE (equaliser->points[1]->selected);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
+    EXPECT_TRUE (EqualiserAccess::points (*equaliser)[1]->selected);
 }
 
 TEST_F (EqualiserFixture, NoPointIsAddedWhenAllSixteenAreInUse)
@@ -224,8 +227,8 @@ TEST_F (EqualiserFixture, NoPointIsAddedWhenAllSixteenAreInUse)
     setPoints (sixteen);
     press (120.0f, 66.0f); // by the line, more than 12 pixels from every point
 
-    EXPECT_EQ (equaliser->numPoints, 16);
-    EXPECT_EQ (equaliser->selectedIndex, -1);
+    EXPECT_EQ (EqualiserAccess::numPoints (*equaliser), 16);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), -1);
     expectParametersHoldRecords();
 }
 
@@ -258,13 +261,13 @@ TEST_F (EqualiserFixture, NearestPointWinsLowerIndexOnATieNothingAtTwelvePixels)
         SCOPED_TRACE (c.what);
 
         for (int j = 0; j < 16; ++j)
-            equaliser->points[j]->selected = false;
+            EqualiserAccess::points (*equaliser)[j]->selected = false;
 
-        equaliser->selectedIndex = -1;
+        EqualiserAccess::selectedIndex (*equaliser) = -1;
         press (c.x, c.y);
 
-        EXPECT_EQ (equaliser->selectedIndex, c.expected);
-        EXPECT_EQ (equaliser->numPoints, 16);
+        EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), c.expected);
+        EXPECT_EQ (EqualiserAccess::numPoints (*equaliser), 16);
     }
 }
 
@@ -284,7 +287,7 @@ TEST_F (EqualiserFixture, DragKeepsTheEndsOnTheEdgesAndYWithinTheArea)
         SCOPED_TRACE (c.what);
         setPoints (c.start);
         press (c.from.x, c.from.y);
-        ASSERT_NE (equaliser->selectedIndex, -1);
+        ASSERT_NE (EqualiserAccess::selectedIndex (*equaliser), -1);
 
         drag (c.from.x, c.from.y, c.byX * 0.5f, c.byY * 0.5f);
         drag (c.from.x, c.from.y, c.byX, c.byY); // the total offset from the press counts
@@ -298,7 +301,7 @@ TEST_F (EqualiserFixture, DragWithoutASelectionDoesNothing)
     setPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.25f }, { 1.0f, 0.5f } });
     drag (256.0f, 32.0f, 30.0f, 30.0f);
 
-    EXPECT_EQ (equaliser->selectedIndex, -1);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), -1);
     expectPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.25f }, { 1.0f, 0.5f } });
 }
 
@@ -308,11 +311,11 @@ TEST_F (EqualiserFixture, AltPutsThePointOnTheZeroDecibelLine)
 
     press (256.0f, 16.0f, leftButton | Mods::altModifier);
     expectPoints ({ { 0.0f, 0.25f }, { 0.5f, 0.5f }, { 1.0f, 0.875f } });
-    EXPECT_EQ (equaliser->selectedIndex, 1);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
 
     press (512.0f, 112.0f, leftButton | Mods::altModifier);
     expectPoints ({ { 0.0f, 0.25f }, { 0.5f, 0.5f }, { 1.0f, 0.5f } });
-    EXPECT_EQ (equaliser->selectedIndex, 2);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 2);
 }
 
 TEST_F (EqualiserFixture, RightButtonOrCtrlRemovesAnInnerPointButNeverAnEnd)
@@ -333,11 +336,11 @@ TEST_F (EqualiserFixture, RightButtonOrCtrlRemovesAnInnerPointButNeverAnEnd)
         setPoints (start);
 
         for (int j = 0; j < 16; ++j)
-            equaliser->points[j]->selected = false;
+            EqualiserAccess::points (*equaliser)[j]->selected = false;
 
         press (c.at.x, c.at.y, c.modifiers);
         expectPoints (c.expected);
-        EXPECT_EQ (equaliser->selectedIndex, c.selected);
+        EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), c.selected);
     }
 }
 
@@ -348,8 +351,8 @@ TEST_F (EqualiserFixture, RemovalCarriesTheSelectionDownWithTheFollowingPoints)
     press (128.0f, 32.0f, rightButton);
 
     expectPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
-    EXPECT_EQ (equaliser->selectedIndex, 1);
-    EXPECT_TRUE (equaliser->points[1]->selected);
+    EXPECT_EQ (EqualiserAccess::selectedIndex (*equaliser), 1);
+    EXPECT_TRUE (EqualiserAccess::points (*equaliser)[1]->selected);
 }
 
 TEST_F (EqualiserFixture, RemovalWithAllSixteenInUse)
@@ -366,7 +369,7 @@ TEST_F (EqualiserFixture, RemovalWithAllSixteenInUse)
     auto expected = sixteen;
     expected.erase (expected.begin() + 14);
     expectPoints (expected);
-    EXPECT_EQ (equaliser->points.size(), 16);
+    EXPECT_EQ (EqualiserAccess::points (*equaliser).size(), 16);
 }
 
 //==============================================================================
@@ -387,7 +390,7 @@ TEST_F (EqualiserFixture, CurveIsCatmullRomThroughThePoints)
         return juce::jlimit (0.0, 1.0, v);
     };
 
-    juce::Path::Iterator it (equaliser->curvePath);
+    juce::Path::Iterator it (EqualiserAccess::curvePath (*equaliser));
     ASSERT_TRUE (it.next());
     EXPECT_EQ (it.elementType, juce::Path::Iterator::startNewSubPath);
     EXPECT_EQ (juce::Point<float> (it.x1, it.y1), juce::Point<float> (0.0f, 64.0f));
@@ -439,7 +442,7 @@ TEST_F (EqualiserFixture, CurveColourFollowsTheDisplayType)
 TEST_F (EqualiserFixture, OnePointDrawsTheLineAndItsMarkOnly)
 {
     setPoints ({ { 0.5f, 0.25f } });
-    ASSERT_EQ (equaliser->numPoints, 1);
+    ASSERT_EQ (EqualiserAccess::numPoints (*equaliser), 1);
 
     const auto image = paintOf (*equaliser);
     EXPECT_GT (image.getPixelAt (100, 64).getAlpha(), 0); // the 0 dB line
@@ -486,7 +489,7 @@ TEST_F (EqualiserFixture, EditsReachTheEnginesCurve)
     ASSERT_FALSE (flat.empty());
 
     press (256.0f, 50.0f); // adds a point above the line: a boost
-    ASSERT_EQ (equaliser->numPoints, 3);
+    ASSERT_EQ (EqualiserAccess::numPoints (*equaliser), 3);
     const auto boosted = engineCurve (processor);
     EXPECT_NE (boosted, flat);
     EXPECT_EQ (boosted, referenceCurve (processor));
@@ -497,7 +500,7 @@ TEST_F (EqualiserFixture, EditsReachTheEnginesCurve)
     EXPECT_EQ (cut, referenceCurve (processor));
 
     press (256.0f, 90.0f, rightButton); // removed again: numEQ rebuilds it
-    ASSERT_EQ (equaliser->numPoints, 2);
+    ASSERT_EQ (EqualiserAccess::numPoints (*equaliser), 2);
     EXPECT_EQ (engineCurve (processor), flat);
 }
 
@@ -530,18 +533,18 @@ TEST_F (EqualiserFixture, EqYChangeReachesTheRecordOfItsOwnIndex)
     for (int index : { 1, 2, 0 })
     {
         processor.setEQPoint (index, { processor.getEQPoint (index).x, 0.125f * (float) (index + 1) });
-        EXPECT_FLOAT_EQ (equaliser->points[index]->y, 0.125f * (float) (index + 1)) << index;
+        EXPECT_FLOAT_EQ (EqualiserAccess::points (*equaliser)[index]->y, 0.125f * (float) (index + 1)) << index;
     }
 
-    EXPECT_FLOAT_EQ (equaliser->points[0]->y, 0.125f);
+    EXPECT_FLOAT_EQ (EqualiserAccess::points (*equaliser)[0]->y, 0.125f);
 }
 
 TEST_F (EqualiserFixture, NoPointsInUseDrawsNothing)
 {
     processor.setParameterPlain ("numEQ", 0.0f);
 
-    EXPECT_EQ (equaliser->numPoints, 0);
-    EXPECT_TRUE (equaliser->curvePath.isEmpty());
+    EXPECT_EQ (EqualiserAccess::numPoints (*equaliser), 0);
+    EXPECT_TRUE (EqualiserAccess::curvePath (*equaliser).isEmpty());
     EXPECT_TRUE (isClear (paintOf (*equaliser)));
 }
 
@@ -563,13 +566,13 @@ TEST_F (EqualiserFixture, StateLoadRaisingNumEQBringsTheStoredPointsIntoUse)
         equaliser = std::make_unique<Equaliser> (processor);
         equaliser->initPoints();
         equaliser->setSize (512, 128);
-        ASSERT_EQ (equaliser->numPoints, 2);
+        ASSERT_EQ (EqualiserAccess::numPoints (*equaliser), 2);
 
         if (fromHostThread)
         {
             std::thread host ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
             host.join();
-            equaliser->applyPendingChanges();
+            EqualiserAccess::applyPendingChanges (*equaliser);
         }
         else
         {
@@ -600,11 +603,11 @@ TEST_F (EqualiserFixture, ChangesFromAnotherThreadWaitForTheMessageThread)
     expectRecords ({ { 0.0f, 0.5f }, { 0.5f, 0.5f }, { 1.0f, 0.5f } });
     EXPECT_EQ (processor.getParameterPlain ("numEQ"), 4.0f);
 
-    const auto pathBefore = equaliser->curvePath;
-    equaliser->applyPendingChanges();
+    const auto pathBefore = EqualiserAccess::curvePath (*equaliser);
+    EqualiserAccess::applyPendingChanges (*equaliser);
 
     expectRecords ({ { 0.0f, 0.5f }, { 0.25f, 0.125f }, { 0.75f, 0.25f }, { 1.0f, 0.5f } });
-    EXPECT_FALSE (equaliser->curvePath == pathBefore);
+    EXPECT_FALSE (EqualiserAccess::curvePath (*equaliser) == pathBefore);
 }
 
 TEST_F (EqualiserFixture, AutomationMovingAPointPastItsNeighbourReordersTheRecords)
@@ -661,7 +664,7 @@ TEST_F (EqualiserFixture, AutomationStressWhilePainting)
 
     for (int round = 0; round < 300; ++round)
     {
-        equaliser->applyPendingChanges();
+        EqualiserAccess::applyPendingChanges (*equaliser);
 
         {
             juce::Graphics g (image);
@@ -673,8 +676,8 @@ TEST_F (EqualiserFixture, AutomationStressWhilePainting)
 
     running = false;
     automation.join();
-    equaliser->applyPendingChanges();
+    EqualiserAccess::applyPendingChanges (*equaliser);
 
-    for (int j = 1; j < equaliser->numPoints; ++j)
-        EXPECT_LE (equaliser->points[j - 1]->x, equaliser->points[j]->x);
+    for (int j = 1; j < EqualiserAccess::numPoints (*equaliser); ++j)
+        EXPECT_LE (EqualiserAccess::points (*equaliser)[j - 1]->x, EqualiserAccess::points (*equaliser)[j]->x);
 }

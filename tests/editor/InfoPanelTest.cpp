@@ -42,6 +42,34 @@ namespace
     };
 } // namespace
 
+TEST (InfoPanelText, SentencesAreSpacedAndNoWordIsDoubled)
+{
+    // Slips that a reader sees at once but a heading check does not: a sentence running into
+    // the next without a space ("exciter.It's"), and a word written twice ("the the").
+    for (const auto& c : helpCases)
+    {
+        const auto words = juce::StringArray::fromTokens (InfoPanel::helpTextFor (c.name), " \n", {});
+
+        for (int i = 0; i < words.size(); ++i)
+        {
+            const auto& word = words[i];
+
+            for (int k = 1; k + 1 < word.length(); ++k)
+            {
+                EXPECT_FALSE (word[k] == '.' && juce::CharacterFunctions::isLetter (word[k - 1])
+                              && juce::CharacterFunctions::isUpperCase (word[k + 1]))
+                    << c.name << ": \"" << word << "\"";
+            }
+
+            if (i > 0)
+            {
+                EXPECT_FALSE (word.equalsIgnoreCase (words[i - 1]) && juce::CharacterFunctions::isLetter (word[0]))
+                    << c.name << ": \"" << word << " " << word << "\"";
+            }
+        }
+    }
+}
+
 TEST_F (InfoPanelTest, EveryNamedElementHasItsOwnText)
 {
     juce::StringArray seen;

@@ -1,10 +1,14 @@
 #include "EditorTestSupport.h"
+#include "DisplayTestAccess.h"
+#include "EditorTestAccess.h"
 
 #include "editor/MainPanel.h"
 
 #include <gtest/gtest.h>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -141,7 +145,7 @@ TEST (MainDisplayValues, TickerGrowsByAFifthOfATenthPerFrame)
 TEST (MainPanelLayout, HelpAndWarningInsetFromThePanelEdges)
 {
     EditorHolder holder;
-    auto& panel = *holder.open().mainPanel;
+    auto& panel = *Access::mainPanel (holder.open());
 
     struct Case
     {
@@ -160,20 +164,20 @@ TEST (MainPanelLayout, HelpAndWarningInsetFromThePanelEdges)
     {
         panel.setSize (c.size, c.size);
         EXPECT_EQ (panel.infoPanel.getBounds(), c.info) << "panel " << c.size;
-        EXPECT_EQ (panel.warningPanel.getBounds(), c.warning) << "panel " << c.size;
+        EXPECT_EQ (DisplayAccess::warningPanel (panel).getBounds(), c.warning) << "panel " << c.size;
     }
 }
 
 TEST (MainPanelLayout, ChildrenStartHiddenAndLetClicksThrough)
 {
     EditorHolder holder;
-    auto& panel = *holder.open().mainPanel;
+    auto& panel = *Access::mainPanel (holder.open());
 
     EXPECT_EQ (panel.getNumChildComponents(), 2);
     EXPECT_EQ (panel.getChildComponent (0), &panel.infoPanel);
-    EXPECT_EQ (panel.getChildComponent (1), &panel.warningPanel);
+    EXPECT_EQ (panel.getChildComponent (1), &DisplayAccess::warningPanel (panel));
 
-    for (auto* child : { static_cast<juce::Component*> (&panel.infoPanel), static_cast<juce::Component*> (&panel.warningPanel) })
+    for (auto* child : { static_cast<juce::Component*> (&panel.infoPanel), static_cast<juce::Component*> (&DisplayAccess::warningPanel (panel)) })
     {
         EXPECT_FALSE (child->isVisible());
 

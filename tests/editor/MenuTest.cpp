@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EqualiserPanel.h"
 #include "editor/MainPanel.h"
@@ -8,6 +9,7 @@
 #include <vector>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -70,9 +72,9 @@ namespace
 
         void expectDisplayType (int type)
         {
-            EXPECT_EQ (editor().mainPanel->imaging.load(), type);
-            EXPECT_EQ (editor().equaliserPanel->imaging.load(), type);
-            EXPECT_EQ (editor().equaliserPanel->equaliser->imaging.load(), type);
+            EXPECT_EQ (Access::mainPanel (editor())->imaging.load(), type);
+            EXPECT_EQ (Access::equaliserPanel (editor())->imaging.load(), type);
+            EXPECT_EQ (Access::equaliserPanel (editor())->equaliser->imaging.load(), type);
         }
 
         EditorHolder holder { 624 };
@@ -95,9 +97,9 @@ TEST_F (MenuTest, ItemsAndTicksFollowTheImagingParameter)
     for (const auto& c : cases)
     {
         holder.processor.setParameterPlain (ParameterIDs::imaging, c.imaging);
-        editor().showMenu();
+        Access::showMenu (editor());
 
-        const auto main = entriesOf (editor().mainMenu);
+        const auto main = entriesOf (Access::mainMenu (editor()));
         ASSERT_EQ (main.size(), 3u);
         EXPECT_EQ (main[0].id, 1);
         EXPECT_EQ (main[0].text, "Load Program");
@@ -112,10 +114,10 @@ TEST_F (MenuTest, ItemsAndTicksFollowTheImagingParameter)
             EXPECT_FALSE (entry.ticked) << entry.text;
         }
 
-        const auto* shownImaging = subMenuOf (editor().mainMenu, "Imaging:");
+        const auto* shownImaging = subMenuOf (Access::mainMenu (editor()), "Imaging:");
         ASSERT_NE (shownImaging, nullptr);
 
-        for (const auto* menu : { static_cast<const juce::PopupMenu*> (&editor().imagingMenu), shownImaging })
+        for (const auto* menu : { static_cast<const juce::PopupMenu*> (&Access::imagingMenu (editor())), shownImaging })
         {
             const auto items = entriesOf (*menu);
             ASSERT_EQ (items.size(), 6u);
@@ -140,21 +142,21 @@ TEST_F (MenuTest, ItemsAndTicksFollowTheImagingParameter)
 TEST_F (MenuTest, MenuButtonOpensTheMenu)
 {
     ASSERT_EQ (openMenuWindow(), nullptr);
-    editor().valueLabel.setVisible (false);
-    editor().parMenuBox.triggerClick();
+    Access::valueLabel (editor()).setVisible (false);
+    Access::parMenuBox (editor()).triggerClick();
     EditorTestSupport::pumpMessages (50);
 
     EXPECT_NE (openMenuWindow(), nullptr);
-    EXPECT_EQ (entriesOf (editor().mainMenu).size(), 3u);
-    EXPECT_FALSE (editor().valueLabel.isVisible());
+    EXPECT_EQ (entriesOf (Access::mainMenu (editor())).size(), 3u);
+    EXPECT_FALSE (Access::valueLabel (editor()).isVisible());
 }
 
 TEST_F (MenuTest, ChoosingADisplayStyleSetsTheParameterAndTheThreeDisplays)
 {
     holder.processor.setParameterPlain (ParameterIDs::imaging, 2.0f);
-    editor().setDisplayType (2);
+    Access::setDisplayType (editor(), 2);
 
-    editor().showMenu();
+    Access::showMenu (editor());
     auto* window = openMenuWindow();
     ASSERT_NE (window, nullptr);
 
@@ -166,7 +168,7 @@ TEST_F (MenuTest, ChoosingADisplayStyleSetsTheParameterAndTheThreeDisplays)
     expectDisplayType (5);
 
     // And back through the menu handler directly, for the first style.
-    KarveloAudioProcessorEditor::menuResult (10, &editor());
+    Access::menuResult (10, &editor());
     EXPECT_FLOAT_EQ (imagingParameter(), 0.0f);
     expectDisplayType (0);
 }
@@ -174,9 +176,9 @@ TEST_F (MenuTest, ChoosingADisplayStyleSetsTheParameterAndTheThreeDisplays)
 TEST_F (MenuTest, DismissedMenuChangesNothing)
 {
     holder.processor.setParameterPlain (ParameterIDs::imaging, 3.0f);
-    editor().setDisplayType (3);
+    Access::setDisplayType (editor(), 3);
 
-    editor().showMenu();
+    Access::showMenu (editor());
     ASSERT_NE (openMenuWindow(), nullptr);
     juce::PopupMenu::dismissAllActiveMenus();
     EditorTestSupport::pumpMessages (50);
@@ -184,14 +186,14 @@ TEST_F (MenuTest, DismissedMenuChangesNothing)
     EXPECT_EQ (openMenuWindow(), nullptr);
     EXPECT_FLOAT_EQ (imagingParameter(), 3.0f);
     expectDisplayType (3);
-    EXPECT_EQ (editor().fileChooser, nullptr);
+    EXPECT_EQ (Access::fileChooser (editor()), nullptr);
 }
 
 TEST_F (MenuTest, ChoiceArrivingAfterTheEditorIsGoneIsDropped)
 {
     holder.processor.setParameterPlain (ParameterIDs::imaging, 1.0f);
 
-    editor().showMenu();
+    Access::showMenu (editor());
     auto* window = openMenuWindow();
     ASSERT_NE (window, nullptr);
 
@@ -203,6 +205,6 @@ TEST_F (MenuTest, ChoiceArrivingAfterTheEditorIsGoneIsDropped)
 
     EXPECT_FLOAT_EQ (imagingParameter(), 1.0f);
 
-    KarveloAudioProcessorEditor::menuResult (15, nullptr);
+    Access::menuResult (15, nullptr);
     EXPECT_FLOAT_EQ (imagingParameter(), 1.0f);
 }

@@ -1,5 +1,8 @@
 #include "OpenGLTestSupport.h"
+#include "DisplayTestAccess.h"
+#include "EditorTestAccess.h"
 
+#include "editor/DisplayStyles.h"
 #include "editor/MainPanel.h"
 #include "editor/WidthPanel.h"
 
@@ -7,6 +10,8 @@
 
 using EditorTestSupport::pumpMessages;
 using namespace OpenGLTestSupport;
+using Access = EditorTestAccess;
+using DisplayAccess = DisplayTestAccess;
 
 namespace
 {
@@ -28,7 +33,7 @@ namespace
             editor->setVisible (true);
 
             ASSERT_TRUE (pumpUntil ([&] { return editor->framesRendered.load() > 0; })) << "no OpenGL frame";
-            ASSERT_TRUE (pumpUntil ([&] { return ! editor->mainPanel->layoutPending.load() && editor->glClearFrames.load() == 0; }));
+            ASSERT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (*editor)->layoutPending.load() && Access::glClearFrames (*editor).load() == 0; }));
             editor->waitForFrames (2);
             ASSERT_EQ (editor->getWidth(), 1024);
             ASSERT_EQ (editor->getHeight(), 1248);
@@ -42,7 +47,7 @@ namespace
 
         void showStyle (int style)
         {
-            editor->setDisplayType (style);
+            Access::setDisplayType (*editor, style);
         }
 
         // A rectangle of the editor (component pixels) cut out of a captured frame.
@@ -154,9 +159,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
     std::atomic<bool> done { false };
     Seen seen;
 
-    editor->openGLContext.executeOnGLThread ([&] (juce::OpenGLContext&)
+    Access::openGLContext (*editor).executeOnGLThread ([&] (juce::OpenGLContext&)
     {
-        for (const auto* linked : editor->mainPanel->shaders.programs)
+        for (const auto* linked : DisplayAccess::programs (*Access::mainPanel (*editor)).programs)
         {
             seen.mainSources.push_back (linked->sourceIndex);
             const auto& u = *linked->uniforms;
@@ -165,9 +170,9 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
                                        && a.position && a.textureCoordIn;
         }
 
-        seen.widthPrograms = editor->widthPanel->shaders.programs.size();
-        seen.widthHandle = seen.widthPrograms == 1 && editor->widthPanel->shaders.programs[0]->uniforms->width != nullptr;
-        seen.quads = editor->mainPanel->shaders.quad != nullptr && editor->widthPanel->shaders.quad != nullptr;
+        seen.widthPrograms = DisplayAccess::programs (*Access::widthPanel (*editor)).programs.size();
+        seen.widthHandle = seen.widthPrograms == 1 && DisplayAccess::programs (*Access::widthPanel (*editor)).programs[0]->uniforms->width != nullptr;
+        seen.quads = DisplayAccess::programs (*Access::mainPanel (*editor)).quad != nullptr && DisplayAccess::programs (*Access::widthPanel (*editor)).quad != nullptr;
         done = true;
     },
                                                 false);
@@ -184,14 +189,14 @@ TEST_F (OpenGLDisplays, EachStyleHasItsOwnProgramAndHandles)
 // display clocks keep counting.
 TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
 {
-    const auto framesBefore = editor->mainPanel->frameCount.load();
+    const auto framesBefore = DisplayAccess::frameCount (*Access::mainPanel (*editor));
 
-    editor->openGLContext.detach();
-    EXPECT_TRUE (editor->mainPanel->shaders.programs.isEmpty());
-    EXPECT_EQ (editor->mainPanel->shaders.quad, nullptr);
-    EXPECT_TRUE (editor->widthPanel->shaders.programs.isEmpty());
+    Access::openGLContext (*editor).detach();
+    EXPECT_TRUE (DisplayAccess::programs (*Access::mainPanel (*editor)).programs.isEmpty());
+    EXPECT_EQ (DisplayAccess::programs (*Access::mainPanel (*editor)).quad, nullptr);
+    EXPECT_TRUE (DisplayAccess::programs (*Access::widthPanel (*editor)).programs.isEmpty());
 
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).attachTo (*editor);
     ASSERT_TRUE (pumpUntil ([&]
     {
         const std::lock_guard<std::mutex> lock (editor->mutex);
@@ -199,14 +204,14 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     }));
 
     editor->waitForFrames (3);
-    EXPECT_GT (editor->mainPanel->frameCount.load(), framesBefore);
+    EXPECT_GT (DisplayAccess::frameCount (*Access::mainPanel (*editor)), framesBefore);
 
     // The timer lays the editor out again after the new context.
-    EXPECT_TRUE (pumpUntil ([&] { return ! editor->mainPanel->layoutPending.load(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (*editor)->layoutPending.load(); }));
 
-    editor->openGLContext.detach();
-    EXPECT_EQ (editor->mainPanel->shaders.programs.size(), 0);
-    editor->openGLContext.attachTo (*editor);
+    Access::openGLContext (*editor).detach();
+    EXPECT_EQ (DisplayAccess::programs (*Access::mainPanel (*editor)).programs.size(), 0);
+    Access::openGLContext (*editor).attachTo (*editor);
 }
 
 // Nothing but the layout clears: after a layout pass exactly two frames clear the whole surface
@@ -241,7 +246,7 @@ TEST_F (OpenGLDisplays, FramesDiscardOldErrorsAndLeaveNoneOrBoundBuffers)
     editor->injectErrorBeforeFrame = true;
     editor->feed = Feed::moving;
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (1);
@@ -264,9 +269,9 @@ TEST_F (OpenGLDisplays, FramesDiscardOldErrorsAndLeaveNoneOrBoundBuffers)
 TEST_F (OpenGLDisplays, ClippingTurnsTheWholeMainDisplayRedInEveryStyle)
 {
     editor->feed = Feed::clipped;
-    const auto area = editor->mainPanel->getBounds();
+    const auto area = Access::mainPanel (*editor)->getBounds();
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (2);
@@ -288,11 +293,11 @@ TEST_F (OpenGLDisplays, EveryStyleDrawsTheSignalInItsOwnWay)
 {
     editor->feed = Feed::steady;
     editor->fillBeforeFrame = juce::Colours::black.getARGB();
-    const auto area = editor->mainPanel->getBounds();
+    const auto area = Access::mainPanel (*editor)->getBounds();
 
     std::vector<juce::Image> displays;
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->waitForFrames (2);
@@ -328,7 +333,7 @@ TEST_F (OpenGLDisplays, MonoSplitDrawsOffsetBandsOutToTheWidth)
     showStyle (5);
     editor->waitForFrames (2);
 
-    auto display = cut (editor->captureFrame(), editor->mainPanel->getBounds());
+    auto display = cut (editor->captureFrame(), Access::mainPanel (*editor)->getBounds());
 
     // Columns within |pos.x| <= 0.5 (pixels 160..479), away from the centre; rows near the top.
     for (int row = 0; row < 48; ++row)
@@ -349,14 +354,14 @@ TEST_F (OpenGLDisplays, MonoSplitDrawsOffsetBandsOutToTheWidth)
     // Any other algorithm: no bands.
     processor.setParameterPlain (ParameterIDs::algorithm, 0.0f);
     editor->waitForFrames (2);
-    display = cut (editor->captureFrame(), editor->mainPanel->getBounds());
+    display = cut (editor->captureFrame(), Access::mainPanel (*editor)->getBounds());
     EXPECT_EQ (countPixels (display.getClippedImage ({ 0, 0, 640, 48 }), [] (juce::Colour c) { return ! isBlack (c); }), 0);
 }
 
 // The strip shows the raw parStereoWidth value; its pixels match the formula worked out here.
 TEST_F (OpenGLDisplays, WidthStripFollowsParStereoWidth)
 {
-    const auto area = editor->widthPanel->getBounds();
+    const auto area = Access::widthPanel (*editor)->getBounds();
     ASSERT_EQ (area, juce::Rectangle<int> (192, 800, 640, 32));
 
     std::vector<juce::Image> strips;
@@ -405,7 +410,7 @@ TEST_F (OpenGLDisplays, ScreenshotsOfTheSixStyles)
     editor->feed = Feed::moving;
     processor.setParameterPlain (ParameterIDs::stereoWidth, 0.7f);
 
-    for (int style = 0; style < MainPanel::numDisplayTypes; ++style)
+    for (int style = 0; style < DisplayStyles::count; ++style)
     {
         showStyle (style);
         editor->resized(); // a fresh start for the trails of the style
@@ -437,7 +442,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
     editor.addToDesktop (0);
     editor.setVisible (true);
 
-    ASSERT_TRUE (pumpUntil ([&] { return editor.mainPanel->frameCount.load() > 5 && editor.widthPanel->frameCount.load() > 5; }))
+    ASSERT_TRUE (pumpUntil ([&] { return DisplayAccess::frameCount (*Access::mainPanel (editor)) > 5 && DisplayAccess::frameCount (*Access::widthPanel (editor)) > 5; }))
         << "no frames drawn";
 
     holder.processor.peakLeft = 0.9f;
@@ -450,7 +455,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
                && holder.processor.clipLevel.load() == 0.0f;
     }));
 
-    EXPECT_TRUE (pumpUntil ([&] { return ! editor.mainPanel->layoutPending.load() && editor.glClearFrames.load() == 0; }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (editor)->layoutPending.load() && Access::glClearFrames (editor).load() == 0; }));
 
     holder.close();
     pumpMessages (50);
@@ -459,7 +464,7 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
 // Thirteen frames of clipping bring up the warning over the main display.
 TEST_F (OpenGLDisplays, LastingClippingShowsTheWarning)
 {
-    auto& warning = editor->mainPanel->warningPanel;
+    auto& warning = DisplayAccess::warningPanel (*Access::mainPanel (*editor));
     ASSERT_FALSE (warning.isVisible());
 
     editor->feed = Feed::clipped;

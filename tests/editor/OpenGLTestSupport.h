@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
 
 #include "editor/DisplayPrograms.h"
@@ -76,11 +77,11 @@ namespace OpenGLTestSupport
         }
 
         // The render thread calls into this class: stop it before this part of the object goes.
-        ~RecordingEditor() override { openGLContext.detach(); }
+        ~RecordingEditor() override { EditorTestAccess::openGLContext (*this).detach(); }
 
         void newOpenGLContextCreated() override
         {
-            KarveloAudioProcessorEditor::newOpenGLContextCreated();
+            EditorTestAccess::newOpenGLContextCreated (*this);
 
             GLint major = 0, minor = 0, profile = 0;
             glGetIntegerv (GL_MAJOR_VERSION, &major);
@@ -101,12 +102,12 @@ namespace OpenGLTestSupport
                 const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
                 const auto fragment = shaderText (data, size);
 
-                ProgramCheck check { name, buildDisplayProgram (openGLContext, vertex, fragment) != nullptr, {} };
+                ProgramCheck check { name, buildDisplayProgram (EditorTestAccess::openGLContext (*this), vertex, fragment) != nullptr, {} };
 
                 if (! check.linked)
                 {
                     // Built again by hand only to say why.
-                    juce::OpenGLShaderProgram program (openGLContext);
+                    juce::OpenGLShaderProgram program (EditorTestAccess::openGLContext (*this));
 
                     if (! program.addVertexShader (juce::OpenGLHelpers::translateVertexShaderToV3 (vertex))
                         || ! program.addFragmentShader (juce::OpenGLHelpers::translateFragmentShaderToV3 (fragment))
@@ -127,8 +128,10 @@ namespace OpenGLTestSupport
 
         void renderOpenGL() override
         {
-            const auto editorBounds = displayLayout.read().editor;
-            const auto surface = surfaceViewport (editorBounds.getWidth(), editorBounds.getHeight(), (float) openGLContext.getRenderingScale());
+            const auto editorBounds = EditorTestAccess::displayLayout (*this).read().editor;
+            const auto surface = surfaceViewport (editorBounds.getWidth(),
+                                                  editorBounds.getHeight(),
+                                                  (float) EditorTestAccess::openGLContext (*this).getRenderingScale());
             const auto frame = framesRendered.load();
 
             if (const auto colour = fillBeforeFrame.load(); colour != 0)
@@ -181,7 +184,7 @@ namespace OpenGLTestSupport
             if (injectErrorBeforeFrame.load())
                 glEnable (0xffff);
 
-            KarveloAudioProcessorEditor::renderOpenGL();
+            EditorTestAccess::renderOpenGL (*this);
 
             FrameRecord record;
             record.errorAfterFrame = glGetError();

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EqualiserPanel.h"
 #include "editor/MainPanel.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -73,7 +75,7 @@ namespace
             holder.open();
             EditorTestSupport::pumpMessages (100);
 
-            editor().saveFailureNotifier = [this] (const juce::String& message) { failureMessages.add (message); };
+            Access::saveFailureNotifier (editor()) = [this] (const juce::String& message) { failureMessages.add (message); };
         }
 
         ~ProgramFileTest() override { folder.deleteRecursively(); }
@@ -81,7 +83,7 @@ namespace
         KarveloAudioProcessorEditor& editor() { return *holder.editor; }
         KarveloAudioProcessor& processor() { return holder.processor; }
 
-        int displayType() { return editor().mainPanel->imaging.load(); }
+        int displayType() { return Access::mainPanel (editor())->imaging.load(); }
 
         juce::File folder;
         EditorHolder holder { 624 };
@@ -97,36 +99,36 @@ TEST_F (ProgramFileTest, SavedProgramLoadsBackEverySetting)
     const auto saved = normalisedValues (processor());
 
     const auto file = folder.getChildFile ("scattered.pgm");
-    editor().saveProgramTo (file);
+    Access::saveProgramTo (editor(), file);
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (failureMessages.isEmpty());
 
     // Everything moves on: other values, another display style, another window height.
     scatterParameters (processor(), 0.77f);
-    KarveloAudioProcessorEditor::menuResult (10, &editor());
+    Access::menuResult (10, &editor());
     processor().uiHeight = 1000;
     processor().stateLoaded = false;
     ASSERT_NE (normalisedValues (processor()), saved);
     ASSERT_EQ (displayType(), 0);
 
-    editor().loadProgramFrom (file);
+    Access::loadProgramFrom (editor(), file);
 
     EXPECT_EQ (normalisedValues (processor()), saved);
     EXPECT_EQ (processor().uiHeight.load(), 700);
     EXPECT_TRUE (processor().stateLoaded.load());
 
     // The display style comes back at the next timer tick; the open window keeps its size.
-    editor().timerCallback();
+    Access::timerCallback (editor());
     EXPECT_EQ (displayType(), 3);
-    EXPECT_EQ (editor().equaliserPanel->imaging.load(), 3);
-    EXPECT_EQ (editor().equaliserPanel->equaliser->imaging.load(), 3);
+    EXPECT_EQ (Access::equaliserPanel (editor())->imaging.load(), 3);
+    EXPECT_EQ (Access::equaliserPanel (editor())->equaliser->imaging.load(), 3);
     EXPECT_EQ (editor().getHeight(), 624);
 }
 
 TEST_F (ProgramFileTest, FileHoldsTheStateElementAsText)
 {
     const auto file = folder.getChildFile ("default.pgm");
-    editor().saveProgramTo (file);
+    Access::saveProgramTo (editor(), file);
 
     const juce::MemoryBlock expected (defaultProgramText, std::strlen (defaultProgramText));
     EXPECT_EQ (bytesOf (file), expected) << file.loadFileAsString();
@@ -136,7 +138,7 @@ TEST_F (ProgramFileTest, FileHoldsTheStateElementAsText)
 TEST_F (ProgramFileTest, NameIsKeptAsTheDialogReturnsIt)
 {
     const auto file = folder.getChildFile ("my program");
-    editor().saveProgramTo (file);
+    Access::saveProgramTo (editor(), file);
 
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_FALSE (file.withFileExtension ("pgm").exists());
@@ -144,7 +146,7 @@ TEST_F (ProgramFileTest, NameIsKeptAsTheDialogReturnsIt)
 
     // An existing file is replaced without a question.
     scatterParameters (processor(), 0.5f);
-    editor().saveProgramTo (file);
+    Access::saveProgramTo (editor(), file);
     EXPECT_EQ (file.loadFileAsString(), ProgramFile::textFor (processor()));
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
@@ -183,7 +185,7 @@ TEST_F (ProgramFileTest, FilesThatAreNotProgramsChangeNothing)
             ASSERT_TRUE (file.replaceWithText (c.content));
         }
 
-        editor().loadProgramFrom (file);
+        Access::loadProgramFrom (editor(), file);
 
         EXPECT_EQ (normalisedValues (processor()), before) << c.fileName;
         EXPECT_EQ (processor().uiHeight.load(), 624) << c.fileName;
@@ -191,7 +193,7 @@ TEST_F (ProgramFileTest, FilesThatAreNotProgramsChangeNothing)
     }
 
     // A folder in place of a file reads nothing either.
-    editor().loadProgramFrom (folder);
+    Access::loadProgramFrom (editor(), folder);
     EXPECT_EQ (normalisedValues (processor()), before);
 
     // Nor does a file far too long to be a program, though it begins like one, nor a device
@@ -199,10 +201,10 @@ TEST_F (ProgramFileTest, FilesThatAreNotProgramsChangeNothing)
     const auto huge = folder.getChildFile ("huge.pgm");
     ASSERT_TRUE (huge.replaceWithText ("<KARVELO_3.0.0 uiHeight=\"800\" parGain=\"0.1\"/>\r\n<!-- "
                                        + juce::String::repeatedString ("padding ", 150000) + "-->\r\n"));
-    editor().loadProgramFrom (huge);
+    Access::loadProgramFrom (editor(), huge);
 
     if (juce::File ("/dev/zero").exists())
-        editor().loadProgramFrom (juce::File ("/dev/zero"));
+        Access::loadProgramFrom (editor(), juce::File ("/dev/zero"));
 
     EXPECT_EQ (normalisedValues (processor()), before);
     EXPECT_FALSE (processor().stateLoaded.load());
@@ -213,7 +215,7 @@ TEST_F (ProgramFileTest, FilesThatAreNotProgramsChangeNothing)
     // A tag that differs only in letter case is the same element.
     const auto file = folder.getChildFile ("lower-case.pgm");
     ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<karvelo_3.0.0 uiHeight=\"800\" parGain=\"0.25\"/>\r\n"));
-    editor().loadProgramFrom (file);
+    Access::loadProgramFrom (editor(), file);
     EXPECT_FLOAT_EQ (processor().getParameterPlain (ParameterIDs::gain), 0.25f);
     EXPECT_EQ (processor().uiHeight.load(), 800);
 }
@@ -225,8 +227,8 @@ TEST_F (ProgramFileTest, CancelledDialogsDoNothing)
     // Choosers that return no file, as a cancelled dialog does.
     juce::FileChooser loadChooser ("load", folder, "*.pgm", false);
     juce::FileChooser saveChooser ("save", folder, "*.pgm", false);
-    editor().loadProgramFromFile (loadChooser);
-    editor().saveProgramToFile (saveChooser);
+    Access::loadProgramFromFile (editor(), loadChooser);
+    Access::saveProgramToFile (editor(), saveChooser);
 
     EXPECT_EQ (normalisedValues (processor()), before);
     EXPECT_FALSE (processor().stateLoaded.load());
@@ -261,7 +263,7 @@ TEST_F (ProgramFileTest, FailedSaveTellsTheUserAndKeepsTheOldFile)
         const auto existedBefore = target.existsAsFile();
         const auto contentBefore = existedBefore ? target.loadFileAsString() : juce::String();
 
-        editor().saveProgramTo (target);
+        Access::saveProgramTo (editor(), target);
 
         ASSERT_EQ (failureMessages.size(), 1) << target.getFullPathName();
         EXPECT_EQ (failureMessages[0], "Could not save the program to " + target.getFullPathName() + ".");

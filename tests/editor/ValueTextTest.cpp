@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EditorTestAccess.h"
 
 #include "editor/EqualiserPanel.h"
 #include "editor/InfoPanel.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 
 using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
 
 namespace
 {
@@ -103,7 +105,7 @@ namespace
 
         KarveloAudioProcessorEditor& editor() { return *holder->editor; }
         KarveloAudioProcessor& processor() { return holder->processor; }
-        InfoPanel& help() { return editor().mainPanel->infoPanel; }
+        InfoPanel& help() { return Access::mainPanel (editor())->infoPanel; }
 
         void setInfoSwitch (bool on) { processor().setParameterPlain (ParameterIDs::info, on ? 1.0f : 0.0f); }
 
@@ -114,7 +116,7 @@ namespace
 TEST (ValueText, EveryControlShowsItsValueInItsOwnTerms)
 {
     for (const auto& c : valueTextCases)
-        EXPECT_EQ (KarveloAudioProcessorEditor::valueText (c.name, c.value), juce::String (c.text))
+        EXPECT_EQ (Access::valueText (c.name, c.value), juce::String (c.text))
             << c.name << " at " << c.value;
 }
 
@@ -159,15 +161,15 @@ TEST_F (EditorFixture, LabelSitsAboveItsControlAtEveryScale)
 
         ASSERT_NE (control, nullptr) << c.control;
 
-        e.labelCountdown = 0;
-        e.showValue (*control, c.value);
+        Access::labelCountdown (e) = 0;
+        Access::showValue (e, *control, c.value);
 
         const auto scale = (float) c.editorHeight / 1248.0f;
-        EXPECT_EQ (e.valueLabel.getBounds(), c.label) << c.control << " at height " << c.editorHeight;
-        EXPECT_EQ (e.valueLabel.getText(), juce::String (c.text));
-        EXPECT_TRUE (e.valueLabel.isVisible());
-        EXPECT_FLOAT_EQ (e.valueLabel.getFont().getHeight(), 20.0f * scale);
-        EXPECT_EQ (e.labelCountdown, 100);
+        EXPECT_EQ (Access::valueLabel (e).getBounds(), c.label) << c.control << " at height " << c.editorHeight;
+        EXPECT_EQ (Access::valueLabel (e).getText(), juce::String (c.text));
+        EXPECT_TRUE (Access::valueLabel (e).isVisible());
+        EXPECT_FLOAT_EQ (Access::valueLabel (e).getFont().getHeight(), 20.0f * scale);
+        EXPECT_EQ (Access::labelCountdown (e), 100);
     }
 }
 
@@ -175,78 +177,78 @@ TEST_F (EditorFixture, NameWithoutValueTextShowsNoLabel)
 {
     auto& e = openAt (624);
 
-    e.valueLabel.setVisible (false);
-    e.labelCountdown = 0;
-    e.showValue (e.parMenuBox, 1.0f);
-    e.showValue (*e.mainPanel, 1.0f);
+    Access::valueLabel (e).setVisible (false);
+    Access::labelCountdown (e) = 0;
+    Access::showValue (e, Access::parMenuBox (e), 1.0f);
+    Access::showValue (e, *Access::mainPanel (e), 1.0f);
 
-    EXPECT_FALSE (e.valueLabel.isVisible());
-    EXPECT_EQ (e.labelCountdown, 0);
+    EXPECT_FALSE (Access::valueLabel (e).isVisible());
+    EXPECT_EQ (Access::labelCountdown (e), 0);
 }
 
 TEST_F (EditorFixture, LabelHidesAfterOneHundredTicks)
 {
     auto& e = openAt (624);
 
-    e.showValue (e.parSizzle, 0.25f);
+    Access::showValue (e, Access::parSizzle (e), 0.25f);
 
     for (int tick = 0; tick < 99; ++tick)
-        e.timerCallback();
+        Access::timerCallback (e);
 
-    EXPECT_TRUE (e.valueLabel.isVisible());
-    e.timerCallback();
-    EXPECT_FALSE (e.valueLabel.isVisible());
+    EXPECT_TRUE (Access::valueLabel (e).isVisible());
+    Access::timerCallback (e);
+    EXPECT_FALSE (Access::valueLabel (e).isVisible());
 }
 
 TEST_F (EditorFixture, MovingAControlShowsItsValue)
 {
     auto& e = openAt (624);
 
-    e.parSizzle.setValue (0.25, juce::sendNotificationSync);
-    EXPECT_EQ (e.valueLabel.getText(), "0.25");
-    EXPECT_TRUE (e.valueLabel.isVisible());
+    Access::parSizzle (e).setValue (0.25, juce::sendNotificationSync);
+    EXPECT_EQ (Access::valueLabel (e).getText(), "0.25");
+    EXPECT_TRUE (Access::valueLabel (e).isVisible());
 
     // A change from the host reaches the slider through its attachment and shows the same way.
-    e.valueLabel.setVisible (false);
+    Access::valueLabel (e).setVisible (false);
     processor().setParameterPlain (ParameterIDs::gain, 0.25f);
     EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (e.valueLabel.getText(), "-12.04dB");
-    EXPECT_TRUE (e.valueLabel.isVisible());
-    EXPECT_EQ (e.valueLabel.getWidth(), 80);
+    EXPECT_EQ (Access::valueLabel (e).getText(), "-12.04dB");
+    EXPECT_TRUE (Access::valueLabel (e).isVisible());
+    EXPECT_EQ (Access::valueLabel (e).getWidth(), 80);
 
     // The algorithm knob shows its name, in its own 0..3 range.
     processor().setParameterPlain (ParameterIDs::algorithm, 3.0f);
     EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (e.valueLabel.getText(), "Mono Split");
+    EXPECT_EQ (Access::valueLabel (e).getText(), "Mono Split");
 
     // A toggle shows on and off.
-    e.parActive.setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (e.valueLabel.getText(), "off");
-    e.parActive.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (e.valueLabel.getText(), "on");
+    Access::parActive (e).setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (Access::valueLabel (e).getText(), "off");
+    Access::parActive (e).setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (Access::valueLabel (e).getText(), "on");
 }
 
 TEST_F (EditorFixture, ShapeKnobShowsTheGraphForThirtyTicks)
 {
     auto& e = openAt (624);
-    ASSERT_FALSE (e.shapePanel->isVisible());
+    ASSERT_FALSE (Access::shapePanel (e)->isVisible());
 
-    e.parShape.setValue (0.5, juce::sendNotificationSync);
+    Access::parShape (e).setValue (0.5, juce::sendNotificationSync);
 
-    EXPECT_TRUE (e.shapePanel->isVisible());
-    EXPECT_EQ (e.shapeCountdown, 30);
-    EXPECT_EQ (e.valueLabel.getText(), "1.00");
+    EXPECT_TRUE (Access::shapePanel (e)->isVisible());
+    EXPECT_EQ (Access::shapeCountdown (e), 30);
+    EXPECT_EQ (Access::valueLabel (e).getText(), "1.00");
 
     for (int tick = 0; tick < 29; ++tick)
-        e.timerCallback();
+        Access::timerCallback (e);
 
-    EXPECT_TRUE (e.shapePanel->isVisible());
-    e.timerCallback();
-    EXPECT_FALSE (e.shapePanel->isVisible());
+    EXPECT_TRUE (Access::shapePanel (e)->isVisible());
+    Access::timerCallback (e);
+    EXPECT_FALSE (Access::shapePanel (e)->isVisible());
 
     // Other controls leave the graph alone.
-    e.parSizzle.setValue (0.75, juce::sendNotificationSync);
-    EXPECT_FALSE (e.shapePanel->isVisible());
+    Access::parSizzle (e).setValue (0.75, juce::sendNotificationSync);
+    EXPECT_FALSE (Access::shapePanel (e)->isVisible());
 }
 
 TEST_F (EditorFixture, HelpFollowsTheMouseWhileInfoIsOn)
@@ -255,36 +257,36 @@ TEST_F (EditorFixture, HelpFollowsTheMouseWhileInfoIsOn)
     setInfoSwitch (true);
     EditorTestSupport::pumpMessages (100);
 
-    e.mouseEnter (mouseEventFor (e.parGain));
+    e.mouseEnter (mouseEventFor (Access::parGain (e)));
     EXPECT_TRUE (help().isVisible());
     EXPECT_EQ (help().getText(), InfoPanel::helpTextFor ("parGain"));
-    EXPECT_TRUE (e.valueLabel.isVisible());
-    EXPECT_EQ (e.valueLabel.getText(), "0 dB");
+    EXPECT_TRUE (Access::valueLabel (e).isVisible());
+    EXPECT_EQ (Access::valueLabel (e).getText(), "0 dB");
 
-    e.mouseExit (mouseEventFor (e.parGain));
+    e.mouseExit (mouseEventFor (Access::parGain (e)));
     EXPECT_FALSE (help().isVisible());
-    EXPECT_FALSE (e.valueLabel.isVisible());
+    EXPECT_FALSE (Access::valueLabel (e).isVisible());
 
     // Displays and the menu button have help but no value.
-    for (auto* display : { static_cast<juce::Component*> (e.mainPanel.get()),
-                           static_cast<juce::Component*> (e.widthPanel.get()),
-                           static_cast<juce::Component*> (&e.parMenuBox) })
+    for (auto* display : { static_cast<juce::Component*> (Access::mainPanel (e).get()),
+                           static_cast<juce::Component*> (Access::widthPanel (e).get()),
+                           static_cast<juce::Component*> (&Access::parMenuBox (e)) })
     {
         e.mouseEnter (mouseEventFor (*display));
         EXPECT_TRUE (help().isVisible()) << display->getName();
         EXPECT_EQ (help().getText(), InfoPanel::helpTextFor (display->getName()));
-        EXPECT_FALSE (e.valueLabel.isVisible()) << display->getName();
+        EXPECT_FALSE (Access::valueLabel (e).isVisible()) << display->getName();
         e.mouseExit (mouseEventFor (*display));
     }
 
     // A name without help keeps the panel hidden rather than showing the previous text again.
-    e.mouseEnter (mouseEventFor (e.parGain));
-    e.mouseEnter (mouseEventFor (*e.equaliserPanel));
+    e.mouseEnter (mouseEventFor (Access::parGain (e)));
+    e.mouseEnter (mouseEventFor (*Access::equaliserPanel (e)));
     EXPECT_FALSE (help().isVisible());
 
     // Moving a slider while the help shows keeps it up, with that slider's text.
-    e.mouseEnter (mouseEventFor (e.parGain));
-    e.parStereoWidth.setValue (0.7, juce::sendNotificationSync);
+    e.mouseEnter (mouseEventFor (Access::parGain (e)));
+    Access::parStereoWidth (e).setValue (0.7, juce::sendNotificationSync);
     EXPECT_TRUE (help().isVisible());
     EXPECT_EQ (help().getText(), InfoPanel::helpTextFor ("parStereoWidth"));
 }
@@ -296,19 +298,19 @@ TEST_F (EditorFixture, InfoSwitchShowsAndHidesTheHelp)
     EditorTestSupport::pumpMessages (100);
 
     // With Info off the text follows the mouse but nothing shows.
-    e.mouseEnter (mouseEventFor (e.parInfo));
+    e.mouseEnter (mouseEventFor (Access::parInfo (e)));
     EXPECT_FALSE (help().isVisible());
     EXPECT_EQ (help().getText(), InfoPanel::helpTextFor ("parInfo"));
 
     // Switching it on shows the Info button's own help at once; off hides it.
-    e.parInfo.setToggleState (true, juce::sendNotificationSync);
+    Access::parInfo (e).setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (help().isVisible());
     EXPECT_EQ (help().getText(), InfoPanel::helpTextFor ("parInfo"));
-    EXPECT_EQ (e.valueLabel.getText(), "on");
+    EXPECT_EQ (Access::valueLabel (e).getText(), "on");
 
-    e.parInfo.setToggleState (false, juce::sendNotificationSync);
+    Access::parInfo (e).setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (help().isVisible());
-    EXPECT_EQ (e.valueLabel.getText(), "off");
+    EXPECT_EQ (Access::valueLabel (e).getText(), "off");
 }
 
 TEST_F (EditorFixture, UnnamedComponentsAreIgnoredByTheHover)
@@ -317,11 +319,11 @@ TEST_F (EditorFixture, UnnamedComponentsAreIgnoredByTheHover)
     setInfoSwitch (true);
     EditorTestSupport::pumpMessages (100);
 
-    e.mouseEnter (mouseEventFor (e.parGain));
-    const auto labelText = e.valueLabel.getText();
+    e.mouseEnter (mouseEventFor (Access::parGain (e)));
+    const auto labelText = Access::valueLabel (e).getText();
 
-    e.mouseEnter (mouseEventFor (e.eqLabel));
+    e.mouseEnter (mouseEventFor (Access::eqLabel (e)));
     EXPECT_TRUE (help().isVisible());
     EXPECT_EQ (help().getText(), InfoPanel::helpTextFor ("parGain"));
-    EXPECT_EQ (e.valueLabel.getText(), labelText);
+    EXPECT_EQ (Access::valueLabel (e).getText(), labelText);
 }

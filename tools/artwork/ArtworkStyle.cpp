@@ -80,6 +80,18 @@ namespace ArtworkDrawing
         return juce::jlimit (0.0f, 1.0f, radius - r + 0.5f);
     }
 
+    float smoothStep (float edge0, float edge1, float x)
+    {
+        const auto t = juce::jlimit (0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
+        return t * t * (3.0f - 2.0f * t);
+    }
+
+    juce::Colour grey (float level, float alpha)
+    {
+        const auto l = juce::jlimit (0.0f, 1.0f, level);
+        return juce::Colour::fromFloatRGBA (l * 0.97f, l * 0.985f, juce::jmin (1.0f, l * 1.04f), alpha);
+    }
+
     float hashNoise (int x, int y, int seed)
     {
         auto h = (juce::uint32) x * 374761393u + (juce::uint32) y * 668265263u + (juce::uint32) seed * 2246822519u;

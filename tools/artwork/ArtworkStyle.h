@@ -49,6 +49,12 @@ namespace ArtworkDrawing
     // Coverage of a disc edge at distance r from its centre, anti-aliased over one pixel.
     float discCoverage (float r, float radius);
 
+    // 0 below edge0, 1 above edge1, a smooth cubic between.
+    float smoothStep (float edge0, float edge1, float x);
+
+    // A slightly cool grey, as anodised aluminium reads under studio light.
+    juce::Colour grey (float level, float alpha = 1.0f);
+
     // A fixed pseudo-random value in -1..1 for integer coordinates and a seed.
     float hashNoise (int x, int y, int seed);
 

@@ -1,10 +1,10 @@
 #include "BackgroundArtwork.h"
 
-#include "EditorGeometry.h"
+#include "ArtworkGeometry.h"
 
 #include <cmath>
 
-using namespace EditorGeometry;
+using namespace ArtworkGeometry;
 using namespace ArtworkDrawing;
 
 namespace
@@ -23,19 +23,6 @@ namespace
     const juce::Rectangle<float> displayModule = mainDisplay.getUnion (widthDisplay).toFloat().expanded (12.0f);
     const juce::Rectangle<float> equaliserModule = equaliserDisplay.getUnion (frequencyScale).toFloat()
                                                        .withTrimmedBottom (-4.0f).expanded (10.0f, 10.0f);
-
-    float smoothStep (float edge0, float edge1, float x)
-    {
-        const auto t = juce::jlimit (0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
-        return t * t * (3.0f - 2.0f * t);
-    }
-
-    juce::Colour grey (float level, float alpha = 1.0f)
-    {
-        // A slightly cool grey, as anodised aluminium reads under studio light.
-        const auto l = juce::jlimit (0.0f, 1.0f, level);
-        return juce::Colour::fromFloatRGBA (l * 0.97f, l * 0.985f, juce::jmin (1.0f, l * 1.04f), alpha);
-    }
 
     void drawTick (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float thickness)
     {
@@ -404,7 +391,7 @@ void BackgroundArtwork::drawKnobScale (juce::Graphics& g, juce::Rectangle<int> k
 
     for (int i = 0; i <= steps; ++i)
     {
-        const auto angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * (float) i / (float) steps;
+        const auto angle = knobAngle ((float) i / (float) steps);
         const auto major = i == 0 || i == steps / 2 || i == steps;
 
         g.setColour (major ? ArtworkPalette::legend : ArtworkPalette::scale);
@@ -426,13 +413,13 @@ void BackgroundArtwork::drawSelectorScale (juce::Graphics& g, juce::Rectangle<in
 
     // The arc that the pointer travels, faint, to tie the four names to the knob.
     juce::Path arc;
-    arc.addCentredArc (c.x, c.y, scaleInner + 2.5f, scaleInner + 2.5f, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
+    arc.addCentredArc (c.x, c.y, scaleInner + 2.5f, scaleInner + 2.5f, 0.0f, knobArcStart, knobArcEnd, true);
     g.setColour (ArtworkPalette::scale.withAlpha (0.55f));
     g.strokePath (arc, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     for (int i = 0; i < 4; ++i)
     {
-        const auto angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * (float) i / 3.0f;
+        const auto angle = knobAngle ((float) i / 3.0f);
         g.setColour (ArtworkPalette::legend);
         drawTick (g, pointOnKnob (knob, angle, scaleInner), pointOnKnob (knob, angle, scaleOuter + 1.5f), 2.6f);
 

@@ -6,18 +6,6 @@ using namespace ArtworkDrawing;
 
 namespace
 {
-    float smoothStep (float edge0, float edge1, float x)
-    {
-        const auto t = juce::jlimit (0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
-        return t * t * (3.0f - 2.0f * t);
-    }
-
-    juce::Colour grey (float level, float alpha = 1.0f)
-    {
-        const auto l = juce::jlimit (0.0f, 1.0f, level);
-        return juce::Colour::fromFloatRGBA (l * 0.97f, l * 0.985f, juce::jmin (1.0f, l * 1.04f), alpha);
-    }
-
     juce::Image emptyPicture (int width, int height)
     {
         return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());

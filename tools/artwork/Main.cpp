@@ -5,7 +5,7 @@
 
 #include "BackgroundArtwork.h"
 #include "ControlArtwork.h"
-#include "EditorGeometry.h"
+#include "ArtworkGeometry.h"
 #include "PreviewRenderer.h"
 
 #include <iostream>
@@ -54,7 +54,7 @@ int main (int argc, char* argv[])
 
     const ArtworkStyle style (typeface);
 
-    using namespace EditorGeometry;
+    using namespace ArtworkGeometry;
     ArtworkSet artwork;
     artwork.background = BackgroundArtwork (style).render();
     artwork.buttonOff = ControlArtwork::toggleButton (false);

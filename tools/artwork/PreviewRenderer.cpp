@@ -1,10 +1,12 @@
 #include "PreviewRenderer.h"
 
-#include "EditorGeometry.h"
+#include "ArtworkGeometry.h"
+
+#include "editor/KnobPointers.h"
 
 #include <cmath>
 
-using namespace EditorGeometry;
+using namespace ArtworkGeometry;
 
 namespace
 {
@@ -55,17 +57,17 @@ juce::Image PreviewRenderer::render (int editorWidth, bool menuPressed) const
 void PreviewRenderer::drawDisplays (juce::Graphics& g, float scale) const
 {
     // Rough likenesses of the live displays, only to judge the frames and contrast around them.
-    const auto main = scaled ({ 192, 128, 640, 640 }, scale).toFloat();
+    const auto main = scaled (mainPanel, scale).toFloat();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff9a30), main.getCentreX(), main.getCentreY(),
                                              juce::Colours::black, main.getCentreX(), main.getY() + main.getHeight() * 0.05f, true));
     g.fillEllipse (main.reduced (main.getWidth() * 0.18f, main.getHeight() * 0.08f));
 
-    const auto width = scaled ({ 192, 800, 640, 32 }, scale).toFloat();
+    const auto width = scaled (widthPanel, scale).toFloat();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1a4a80), width.getX(), 0.0f,
                                              juce::Colour (0xff60b0ff), width.getCentreX(), 0.0f, false));
     g.fillRect (width.withSizeKeepingCentre (width.getWidth() * 0.6f, width.getHeight()));
 
-    const auto eq = scaled ({ 64, 984, 896, 216 }, scale).toFloat();
+    const auto eq = scaled (equaliserPanel, scale).toFloat();
     juce::Random random (7);
 
     for (int i = 0; i < 128; ++i)
@@ -91,41 +93,14 @@ void PreviewRenderer::drawDisplays (juce::Graphics& g, float scale) const
 
 void PreviewRenderer::drawKnob (juce::Graphics& g, juce::Rectangle<int> bounds, float proportion, bool selector) const
 {
-    const auto size = (float) juce::jmin (bounds.getWidth(), bounds.getHeight());
-    const auto angle = rotaryStartAngle + proportion * (rotaryEndAngle - rotaryStartAngle);
-    const auto centre = bounds.toFloat().getCentre();
-    const auto placement = juce::AffineTransform::rotation (angle).translated (centre);
+    const KnobGeometry knob (bounds, proportion, knobArcStart, knobArcEnd);
 
-    const auto bar = [size] (float left, float top, float width, float height)
-    {
-        // Negative heights reach upwards from the top edge.
-        return juce::Rectangle<float> (left * size, (top + height) * size, width * size, -height * size);
-    };
-
-    juce::Graphics::ScopedSaveState state (g);
-
+    // The pointer colours the editor's look-and-feels draw with: the selector keeps the
+    // framework's default thumb colour, the other knobs get the accent.
     if (selector)
-    {
-        g.addTransform (placement);
-        g.setColour (juce::Colours::black);
-        g.fillRoundedRectangle (bar (-0.045f, -0.29f, 0.09f, -0.21f), 2.0f);
-        g.setColour (juce::Colour (0xff42a2c8));
-        g.fillRoundedRectangle (bar (-0.025f, -0.305f, 0.05f, -0.175f), 2.0f);
-        return;
-    }
-
-    {
-        juce::Graphics::ScopedSaveState shadow (g);
-        g.addTransform (placement.translated (0.0325f * size, 0.0325f * size));
-        g.setColour (juce::Colours::black.withAlpha (0.45f));
-        g.fillRect (bar (-0.03f, -0.225f, 0.06f, -0.275f));
-    }
-
-    g.addTransform (placement);
-    g.setColour (juce::Colours::black);
-    g.fillRect (bar (-0.03f, -0.225f, 0.06f, -0.275f));
-    g.setColour (ArtworkPalette::accent);
-    g.fillRect (bar (-0.0125f, -0.25f, 0.025f, -0.25f));
+        KnobPointers::drawSelectorPointer (g, knob, juce::Colour (0xff42a2c8));
+    else
+        KnobPointers::drawShadowedPointer (g, knob, ArtworkPalette::accent);
 }
 
 void PreviewRenderer::drawSlider (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::Image& thumb,
