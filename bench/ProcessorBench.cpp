@@ -7,6 +7,9 @@
 // Each configuration runs three times on a freshly prepared processor; the table shows the
 // run with the median real-time factor, and as worst block the lowest of the three runs'
 // worst blocks, since a single worst block also measures whatever else the machine was doing.
+//
+// A second table does the same with host automation of every equaliser point parameter (all
+// 16 x and y coordinates and their count) before every 64-sample block, timed with the block.
 
 #include "engine/HartleyTransform.h"
 #include "processor/KarveloAudioProcessor.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -55,12 +59,40 @@ namespace
         std::uint32_t state = 0x12345678u;
     };
 
-    RunResult runOnce (KarveloAudioProcessor& processor, double sampleRate, int blockSize)
+    // Moves every equaliser point a little, as a host's automation lane would, on the audio
+    // thread before the block.
+    struct PointAutomation
+    {
+        explicit PointAutomation (KarveloAudioProcessor& processor)
+        {
+            for (auto* parameter : processor.getParameters())
+            {
+                const auto id = static_cast<juce::AudioProcessorParameterWithID*> (parameter)->getParameterID();
+
+                if (id.startsWith ("eqX") || id.startsWith ("eqY") || id == "numEQ")
+                    points.push_back (parameter);
+            }
+        }
+
+        void apply() noexcept
+        {
+            phase += 0.01f;
+
+            for (size_t i = 0; i < points.size(); ++i)
+                points[i]->setValueNotifyingHost (0.5f + 0.4f * std::sin (phase + (float) i));
+        }
+
+        std::vector<juce::AudioProcessorParameter*> points;
+        float phase = 0.0f;
+    };
+
+    RunResult runOnce (KarveloAudioProcessor& processor, double sampleRate, int blockSize, bool automatePoints)
     {
         processor.prepareToPlay (sampleRate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         NoiseSource noise;
+        PointAutomation automation (processor);
         RunResult result;
         const auto totalSamples = (long) (sampleRate * seconds);
 
@@ -69,6 +101,10 @@ namespace
             noise.fill (buffer);
 
             const auto before = Clock::now();
+
+            if (automatePoints)
+                automation.apply();
+
             processor.processBlock (buffer, midi);
             const auto elapsed = std::chrono::duration<double> (Clock::now() - before).count();
 
@@ -78,6 +114,38 @@ namespace
         }
 
         return result;
+    }
+
+    struct Summary
+    {
+        double totalSeconds, realTimeFactor, meanMicroseconds, worstMicroseconds, worstShareOfDeadline;
+    };
+
+    // Three runs on fresh processors: the median run's totals, and the lowest of their worst blocks.
+    Summary summarise (double sampleRate, int blockSize, bool automatePoints)
+    {
+        std::vector<RunResult> runs;
+
+        for (int run = 0; run < runsPerConfiguration; ++run)
+        {
+            KarveloAudioProcessor processor;
+            runs.push_back (runOnce (processor, sampleRate, blockSize, automatePoints));
+        }
+
+        std::sort (runs.begin(), runs.end(), [] (const RunResult& a, const RunResult& b) { return a.totalSeconds < b.totalSeconds; });
+        const auto& median = runs[runs.size() / 2];
+        double worst = median.worstSeconds;
+
+        for (const auto& run : runs)
+            worst = std::min (worst, run.worstSeconds);
+
+        const double audioSeconds = median.blocks * blockSize / sampleRate;
+        const double deadline = blockSize / sampleRate;
+        return { median.totalSeconds,
+                 audioSeconds / median.totalSeconds,
+                 1.0e6 * median.totalSeconds / median.blocks,
+                 1.0e6 * worst,
+                 100.0 * worst / deadline };
     }
 
     // Median time of one forward transform of n points, in seconds.
@@ -118,33 +186,31 @@ int main()
 
         for (int blockSize : { 64, 512 })
         {
-            std::vector<RunResult> runs;
-
-            for (int run = 0; run < runsPerConfiguration; ++run)
-            {
-                KarveloAudioProcessor processor;
-                runs.push_back (runOnce (processor, sampleRate, blockSize));
-            }
-
-            std::sort (runs.begin(), runs.end(), [] (const RunResult& a, const RunResult& b) { return a.totalSeconds < b.totalSeconds; });
-            const auto& median = runs[runs.size() / 2];
-            double worst = median.worstSeconds;
-
-            for (const auto& run : runs)
-                worst = std::min (worst, run.worstSeconds);
-
-            const double audioSeconds = median.blocks * blockSize / sampleRate;
-            const double deadline = blockSize / sampleRate;
-
+            const auto summary = summarise (sampleRate, blockSize, false);
             std::printf ("%6.0f %8d %13.0f %15.2f %16.1f %17.1f %% %20.0f %%\n",
                          sampleRate,
                          blockSize,
-                         audioSeconds / median.totalSeconds,
-                         1.0e6 * median.totalSeconds / median.blocks,
-                         1.0e6 * worst,
-                         100.0 * worst / deadline,
-                         100.0 * transformsPerRun / median.totalSeconds);
+                         summary.realTimeFactor,
+                         summary.meanMicroseconds,
+                         summary.worstMicroseconds,
+                         summary.worstShareOfDeadline,
+                         100.0 * transformsPerRun / summary.totalSeconds);
         }
+    }
+
+    std::printf ("\nEvery equaliser point parameter automated before each 64-sample block\n\n");
+    std::printf ("  rate    block   real-time x   mean block us   worst block us   worst / deadline\n");
+
+    for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const auto summary = summarise (sampleRate, 64, true);
+        std::printf ("%6.0f %8d %13.0f %15.2f %16.1f %17.1f %%\n",
+                     sampleRate,
+                     64,
+                     summary.realTimeFactor,
+                     summary.meanMicroseconds,
+                     summary.worstMicroseconds,
+                     summary.worstShareOfDeadline);
     }
 
     return 0;

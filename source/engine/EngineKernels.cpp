@@ -18,7 +18,9 @@ namespace
     constexpr float epsilon = 1.0e-12f;
 
     // The lambdas of the loops below are inlined like the rest, so that each loop is one function
-    // compiled for its instruction set.
+    // compiled for its instruction set. Each loop copies its record first: its stores could
+    // otherwise alias the caller's record, and the compiler would read every pointer again after
+    // every store.
 #if defined(__GNUC__) || defined(__clang__)
     #define KARVELO_LANES __attribute__ ((always_inline))
 #else
@@ -50,8 +52,9 @@ namespace
         using Args = Windowing;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
             {
                 using L = LanesOf<decltype (lanes)>;
@@ -65,8 +68,9 @@ namespace
         using Args = OverlapAdd;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             if (a.replace)
             {
                 forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
@@ -101,8 +105,9 @@ namespace
         }
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const int half = a.numBins;
 
             forEachGroup<V> (a.numBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -165,8 +170,9 @@ namespace
     struct WidenKarvelo : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const float depth = (a.width - 1.0f) * 3.75f;
 
             forEachSteadyBin<V> (a, [&] (int, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -182,8 +188,9 @@ namespace
     struct WidenPanning : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const float depth = 2.0f * (a.width - 1.0f);
 
             forEachSteadyBin<V> (a, [&] (int, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -202,8 +209,9 @@ namespace
     struct WidenMonoSplit : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const float depth = a.width - 1.0f;
 
             forEachSteadyBin<V> (a, [&] (int b, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -225,8 +233,9 @@ namespace
         using Args = Synthesis;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const int half = a.numBins;
 
             forEachGroup<V> (a.numBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -257,28 +266,26 @@ namespace
     {
         using Args = Display;
 
-        template <typename L>
-        static KARVELO_SIMD_INLINE L energy (const float* spectrum, int half, const IntLanes<L>& low, const IntLanes<L>& high, const L& lowWeight, const L& highWeight) noexcept
-        {
-            const L a = lowWeight * gather<L> (spectrum, low);
-            const L b = lowWeight * gather<L> (spectrum + half, low);
-            const L c = highWeight * gather<L> (spectrum, high);
-            const L e = highWeight * gather<L> (spectrum + half, high);
-            return a * a + b * b + c * c + e * e;
-        }
-
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
+            const int half = a.numBins;
+
+            forEachGroup<V> (a.energyBins, [&] (int b, auto lanes) KARVELO_LANES
+            {
+                using L = LanesOf<decltype (lanes)>;
+                const auto xL = load<L> (a.spectrum[0] + b), yL = load<L> (a.spectrum[0] + half + b);
+                const auto xR = load<L> (a.spectrum[1] + b), yR = load<L> (a.spectrum[1] + half + b);
+                store (a.binEnergy + b, (xL * xL + yL * yL) + (xR * xR + yR * yR));
+            });
+
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
             {
                 using L = LanesOf<decltype (lanes)>;
-                const auto low = load<IntLanes<L>> (a.lowBin + i);
-                const auto high = load<IntLanes<L>> (a.highBin + i);
-                const auto lowWeight = load<L> (a.lowWeight + i);
-                const auto highWeight = load<L> (a.highWeight + i);
-                store (a.points + i, energy<L> (a.spectrum[0], a.numBins, low, high, lowWeight, highWeight)
-                                         + energy<L> (a.spectrum[1], a.numBins, low, high, lowWeight, highWeight));
+                const auto low = gather<L> (a.binEnergy, load<IntLanes<L>> (a.lowBin + i));
+                const auto high = gather<L> (a.binEnergy, load<IntLanes<L>> (a.highBin + i));
+                store (a.points + i, load<L> (a.lowWeightSquared + i) * low + load<L> (a.highWeightSquared + i) * high);
             });
         }
     };
@@ -289,8 +296,9 @@ namespace
         using Args = SampleInput;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             const float sideGain = a.width - 1.0f;
 
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
@@ -334,8 +342,9 @@ namespace
         }
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
             {
                 using L = LanesOf<decltype (lanes)>;
@@ -372,8 +381,9 @@ namespace
         using Args = ClampAndPeak;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
         {
+            const Args a = args;
             V peaks = broadcast<V> (*a.peak);
             float peak = *a.peak;
 

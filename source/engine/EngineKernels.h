@@ -74,17 +74,20 @@ namespace EngineKernels
         int numBins;
     };
 
-    // The display spectrum of a frame: for each point, both channels' energy around its
-    // frequency, read from the two bins around it with linear weights.
+    // The display spectrum of a frame: each bin's energy, both channels summed, then for each
+    // point the energy of the two bins around its frequency, weighted linearly (the squares of
+    // the weights, as the weights apply to the bins' components).
     struct Display
     {
         const float* spectrum[2];
+        int numBins;
+        float* binEnergy;
+        int energyBins; // the bins the points read: 0 .. energyBins - 1
         const std::int32_t* lowBin;
         const std::int32_t* highBin;
-        const float* lowWeight;
-        const float* highWeight;
+        const float* lowWeightSquared;
+        const float* highWeightSquared;
         float* points;
-        int numBins;
         int count;
     };
 

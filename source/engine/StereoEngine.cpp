@@ -48,6 +48,7 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
     allocate (eqCurve, maxBins);
     allocate (warpTable, maxBins);
     allocate (binGains, maxBins);
+    allocate (binEnergy, maxBins);
 
     for (auto& spectrum : displaySpectra)
         for (auto& value : spectrum)
@@ -138,6 +139,7 @@ void StereoEngine::buildDisplayPoints() noexcept
     // the sample rate read nothing; as the frequency rises with i, they are the last ones.
     const float binsPerHertz = 1.0f / binWidth;
     displayPointCount = displaySize;
+    displayBinCount = 0;
 
     for (int i = 0; i < displaySize; ++i)
     {
@@ -154,19 +156,14 @@ void StereoEngine::buildDisplayPoints() noexcept
         }
 
         const float fraction = position - (float) bin;
+        const float lowWeight = 1.0f - fraction;
+        const bool lowBinTwice = bin > 510;
+        const float highWeight = lowBinTwice ? lowWeight : fraction;
         displayLowBin[(size_t) i] = bin;
-        displayLowWeight[(size_t) i] = 1.0f - fraction;
-
-        if (bin > 510)
-        {
-            displayHighBin[(size_t) i] = bin;
-            displayHighWeight[(size_t) i] = 1.0f - fraction;
-        }
-        else
-        {
-            displayHighBin[(size_t) i] = bin + 1;
-            displayHighWeight[(size_t) i] = fraction;
-        }
+        displayHighBin[(size_t) i] = lowBinTwice ? bin : bin + 1;
+        displayLowWeightSquared[(size_t) i] = lowWeight * lowWeight;
+        displayHighWeightSquared[(size_t) i] = highWeight * highWeight;
+        displayBinCount = displayHighBin[(size_t) i] + 1;
     }
 
     std::fill (displayAccumulator.begin() + displayPointCount, displayAccumulator.end(), 0.0f);
@@ -429,16 +426,19 @@ void StereoEngine::runFrame (int newestPosition) noexcept
     float* widened[2] = { widenedMagnitudes[0].data(), widenedMagnitudes[1].data() };
     const bool isWidened = applyWidth (analysed, widened);
 
+    // The meters show the channel synthesised last, the right one.
     for (int c = 0; c < 2; ++c)
-        synthesiseChannel (workBuffer[c].data(), analysed[c], isWidened ? widened[c] : analysed[c]);
+        synthesiseChannel (workBuffer[c].data(), analysed[c], isWidened ? widened[c] : analysed[c], c == 1);
 
     kernels->display ({ { workBuffer[0].data(), workBuffer[1].data() },
+                        numBins,
+                        binEnergy.data(),
+                        displayBinCount,
                         displayLowBin.data(),
                         displayHighBin.data(),
-                        displayLowWeight.data(),
-                        displayHighWeight.data(),
+                        displayLowWeightSquared.data(),
+                        displayHighWeightSquared.data(),
                         displayAccumulator.data(),
-                        numBins,
                         displayPointCount });
     publishDisplaySpectrum();
 

@@ -137,7 +137,7 @@ private:
     void windowFrame (int newestPosition) noexcept;
     void analyseFrame() noexcept;
     bool applyWidth (const float* const* magnitudePair, float* const* widenedPair) noexcept;
-    void synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudes) noexcept;
+    void synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudes, bool metered) noexcept;
     void overlapAdd (float* ring, int newestPosition, const float* frame) noexcept;
     void publishDisplaySpectrum() noexcept;
 
@@ -200,10 +200,13 @@ private:
     int sizzleLowBin = 0;
     int sizzleHighBin = 0;
 
-    // The display points for the current geometry: bin pairs and weights of the interpolation.
+    // The display points for the current geometry: the two bins each reads, with the squares of
+    // their weights; the bins' energies; and the points of the frame being made.
     std::array<std::int32_t, displaySize> displayLowBin {}, displayHighBin {};
-    std::array<float, displaySize> displayLowWeight {}, displayHighWeight {};
+    std::array<float, displaySize> displayLowWeightSquared {}, displayHighWeightSquared {};
     int displayPointCount = 0;
+    int displayBinCount = 0;
+    std::vector<float> binEnergy;
     std::array<float, displaySize> displayAccumulator {};
 
     // Display hand-over: the frame sums its spectrum in `displayAccumulator`, stores it into

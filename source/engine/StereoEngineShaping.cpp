@@ -169,7 +169,7 @@ bool StereoEngine::applyWidth (const float* const* magnitudePair, float* const* 
 }
 
 //==============================================================================
-void StereoEngine::synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudeTable) noexcept
+void StereoEngine::synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudeTable, bool metered) noexcept
 {
     // While the fade is fully off the frame still runs (meters, display) but applies no
     // equaliser, punch, sizzle or gain.
@@ -188,6 +188,9 @@ void StereoEngine::synthesiseChannel (float* spectrum, const float* analysedMagn
                            on ? sizzleAmount.load (relaxed) - 1.0f : 0.0f,
                            synthesisScale * gain,
                            numBins });
+
+    if (! metered)
+        return;
 
     // Meters: the punch band is the bins below 240 Hz, the sizzle band those strictly between
     // 11 and 15 kHz. Summed in bin order, the same on every machine.

@@ -46,7 +46,7 @@ struct StereoEngineTestAccess
     // time frame after the inverse transform.
     static void synthesiseChannel (StereoEngine& e, float* spectrum, const float* analysedMagnitudes, const float* magnitudes)
     {
-        e.synthesiseChannel (spectrum, analysedMagnitudes, magnitudes);
+        e.synthesiseChannel (spectrum, analysedMagnitudes, magnitudes, true);
         e.transform->inverse (spectrum, e.kernel);
     }
 
