@@ -133,10 +133,11 @@ juce::AudioProcessorEditor* KarveloAudioProcessor::createEditor()
 bool KarveloAudioProcessor::hasEditor() const { return true; }
 
 // One program, with nothing to switch: the settings live in the state block and program files.
+// It still needs a name: VST3 hosts list it in a program list, where an empty name is an error.
 int KarveloAudioProcessor::getNumPrograms() { return 1; }
 int KarveloAudioProcessor::getCurrentProgram() { return 0; }
 void KarveloAudioProcessor::setCurrentProgram (int) {}
-const juce::String KarveloAudioProcessor::getProgramName (int) { return {}; }
+const juce::String KarveloAudioProcessor::getProgramName (int) { return "Default"; }
 void KarveloAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool KarveloAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

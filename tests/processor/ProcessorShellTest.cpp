@@ -79,7 +79,7 @@ TEST_F (ProcessorShell, IdentityAndTextsThatHostsRead)
     EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
 }
 
-TEST_F (ProcessorShell, ProgramStubsIgnoreEverything)
+TEST_F (ProcessorShell, TheOneProgramIsNamedAndIgnoresChanges)
 {
     EXPECT_EQ (processor->getNumPrograms(), 1);
 
@@ -88,7 +88,7 @@ TEST_F (ProcessorShell, ProgramStubsIgnoreEverything)
         processor->setCurrentProgram (index);
         processor->changeProgramName (index, "renamed");
         EXPECT_EQ (processor->getCurrentProgram(), 0);
-        EXPECT_EQ (processor->getProgramName (index), "");
+        EXPECT_EQ (processor->getProgramName (index), "Default");
     }
 }
 

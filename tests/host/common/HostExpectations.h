@@ -18,6 +18,9 @@ namespace HostExpectations
     inline constexpr int versionCode = 0x00030200;
     inline constexpr int numParameters = 43;
 
+    // The one program. Hosts list it by name, and a VST3 program list may not hold an empty one.
+    inline constexpr const char* programName = "Default";
+
     // 'Kvlo' as the 32-bit code VST2 hosts identify the plug-in by.
     inline constexpr int32_t pluginCode = ('K' << 24) | ('v' << 16) | ('l' << 8) | 'o';
 

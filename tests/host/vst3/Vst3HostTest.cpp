@@ -62,6 +62,17 @@ TEST_F (Vst3HostTest, InstanceReportsNameMidiAndTail)
     EXPECT_FALSE (instance->supportsDoublePrecisionProcessing());
 }
 
+TEST_F (Vst3HostTest, TheOneProgramHasAName)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto lists = Vst3Hosting::readProgramLists (*instance);
+    ASSERT_EQ (lists.size(), 1u);
+    ASSERT_EQ (lists.front().programNames.size(), 1u);
+    EXPECT_EQ (lists.front().programNames.front(), HostExpectations::programName);
+}
+
 TEST_F (Vst3HostTest, ExactlyTheParameterTableThenBypass)
 {
     auto instance = createInstance();
