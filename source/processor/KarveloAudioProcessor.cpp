@@ -1,7 +1,6 @@
 #include "KarveloAudioProcessor.h"
 
 #include "../editor/KarveloAudioProcessorEditor.h"
-#include "AtomicHandOff.h"
 
 #include <cmath>
 
@@ -60,8 +59,7 @@ void KarveloAudioProcessor::prepareToPlay (double sampleRate, int)
     if (engine == nullptr)
         return;
 
-    peakLeft.store (0.0f, std::memory_order_relaxed);
-    peakRight.store (0.0f, std::memory_order_relaxed);
+    handOff.clearPeaks();
 
     engine->prepare ((float) sampleRate);
     setLatencySamples (engine->frameSize);
@@ -95,16 +93,10 @@ void KarveloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         peakR = juce::jmax (peakR, std::abs (right[i]));
     }
 
-    // Raised once per block: the display may have decayed the fields meanwhile, and a
-    // compare-exchange keeps whichever is larger.
-    raiseAtomic (peakLeft, peakL);
-    raiseAtomic (peakRight, peakR);
-
-    if (peakLeft.load (std::memory_order_relaxed) >= 1.0f || peakRight.load (std::memory_order_relaxed) >= 1.0f)
-        clipLevel.store (1.0f, std::memory_order_relaxed);
-
-    raiseAtomic (sizzleMeter, engine->sizzleLevel.load (std::memory_order_relaxed));
-    raiseAtomic (punchMeter, engine->punchLevel.load (std::memory_order_relaxed));
+    handOff.publishBlock (peakL,
+                          peakR,
+                          engine->punchLevel.load (std::memory_order_relaxed),
+                          engine->sizzleLevel.load (std::memory_order_relaxed));
 }
 
 void KarveloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

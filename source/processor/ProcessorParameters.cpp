@@ -110,7 +110,7 @@ void KarveloAudioProcessor::parameterChanged (const juce::String& parameterID, f
     }
     else if (parameterID == ID::stereoWidth)
     {
-        widthValue.store (v, relaxed);
+        handOff.widthValue.store (v, relaxed);
 
         if (engine != nullptr)
             engine->stereoWidth.store (w, relaxed);
@@ -135,7 +135,7 @@ void KarveloAudioProcessor::parameterChanged (const juce::String& parameterID, f
         if (engine != nullptr)
             engine->shapeTarget.store (w, relaxed);
 
-        shapeValue.store (w, relaxed);
+        handOff.shapeValue.store (w, relaxed);
     }
     else if (parameterID == ID::eqGain)
     {

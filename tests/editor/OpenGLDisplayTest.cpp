@@ -364,7 +364,7 @@ TEST_F (OpenGLDisplays, WidthStripFollowsParStereoWidth)
     for (const auto width : { 0.0f, 0.5f, 1.0f, 0.25f })
     {
         processor.setParameterPlain (ParameterIDs::stereoWidth, width);
-        ASSERT_FLOAT_EQ (processor.widthValue.load(), width);
+        ASSERT_FLOAT_EQ (processor.handOff.widthValue.load(), width);
         editor->waitForFrames (2);
         strips.push_back (cut (editor->captureFrame(), area));
 
@@ -440,14 +440,14 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
     ASSERT_TRUE (pumpUntil ([&] { return editor.mainPanel->frameCount.load() > 5 && editor.widthPanel->frameCount.load() > 5; }))
         << "no frames drawn";
 
-    holder.processor.peakLeft = 0.9f;
-    holder.processor.punchMeter = 0.5f;
-    holder.processor.clipLevel = 1.0f;
+    holder.processor.handOff.peakLeft = 0.9f;
+    holder.processor.handOff.punchMeter = 0.5f;
+    holder.processor.handOff.clipLevel = 1.0f;
 
     EXPECT_TRUE (pumpUntil ([&]
     {
-        return holder.processor.peakLeft.load() < 0.1f && holder.processor.punchMeter.load() == 0.0f
-               && holder.processor.clipLevel.load() == 0.0f;
+        return holder.processor.handOff.peakLeft.load() < 0.1f && holder.processor.handOff.punchMeter.load() == 0.0f
+               && holder.processor.handOff.clipLevel.load() == 0.0f;
     }));
 
     EXPECT_TRUE (pumpUntil ([&] { return ! editor.mainPanel->layoutPending.load() && editor.glClearFrames.load() == 0; }));

@@ -111,8 +111,8 @@ TEST_F (Parameters, InitialPushLeavesTheEngineAtItsDefaults)
     EXPECT_FLOAT_EQ (engine.sizzleAmount.load(), 1.0f);
     EXPECT_FLOAT_EQ (engine.shapeTarget.load(), 0.0f);
     EXPECT_FLOAT_EQ (engine.eqGain.load(), 12.0f);
-    EXPECT_FLOAT_EQ (processor->widthValue.load(), 0.5f);
-    EXPECT_FLOAT_EQ (processor->shapeValue.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->handOff.widthValue.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->handOff.shapeValue.load(), 0.0f);
 }
 
 TEST_F (Parameters, ChangesReachTheEngineAsWorkingValues)
@@ -139,8 +139,8 @@ TEST_F (Parameters, ChangesReachTheEngineAsWorkingValues)
 
     // The displays get the raw width and the working shape.
     processor->setParameterPlain ("parStereoWidth", 0.25f);
-    EXPECT_FLOAT_EQ (processor->widthValue.load(), 0.25f);
-    EXPECT_FLOAT_EQ (processor->shapeValue.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->handOff.widthValue.load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor->handOff.shapeValue.load(), 0.5f);
 }
 
 TEST_F (Parameters, AlgorithmIsTruncatedTowardsZero)
