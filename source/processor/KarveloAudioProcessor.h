@@ -68,7 +68,7 @@ public:
     void writeStateXml (juce::XmlElement& element);
     void readStateXml (const juce::XmlElement& element);
 
-    // The earlier binary state layout: 2724 bytes of little-endian floats.
+    // The state layout of the plug-in's earlier versions: 2724 bytes of little-endian floats.
     void loadLegacyState (const void* layout);
     static float legacyValueFor (const void* layout, const juce::String& parameterID);
 

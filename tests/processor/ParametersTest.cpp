@@ -26,7 +26,7 @@ namespace
         float plainMaximum;
     };
 
-    // The host-visible table, in order, before the 32 point parameters.
+    // The host-visible parameter list, in order, before the 32 point parameters.
     const ParameterRow leadingRows[] = {
         { "parActive", "Active", 1.0f, 1.0f },
         { "parInfo", "Information", 0.0f, 1.0f },
@@ -41,7 +41,7 @@ namespace
     };
 } // namespace
 
-TEST_F (Parameters, TableOrderNamesRangesAndDefaults)
+TEST_F (Parameters, ListOrderNamesRangesAndDefaults)
 {
     const auto& list = processor->getParameters();
     ASSERT_EQ (list.size(), 43);
@@ -77,7 +77,7 @@ TEST_F (Parameters, TableOrderNamesRangesAndDefaults)
     EXPECT_EQ (processor->parameters.state.getType().toString(), "Karvelo_0");
 }
 
-TEST_F (Parameters, ScaledValueTable)
+TEST_F (Parameters, WorkingValueOfEachKind)
 {
     const struct { const char* id; float v, expected; } cases[] = {
         { "parGain", 0.5f, 1.0f },

@@ -70,7 +70,7 @@ namespace StateTestSupport
         return true;
     }
 
-    // A block in the earlier layout: 2724 bytes of little-endian floats, plus `header` leading
+    // A block in the earlier versions' layout: 2724 bytes of little-endian floats, plus `header` leading
     // bytes that the reader skips.
     struct LegacyLayout
     {

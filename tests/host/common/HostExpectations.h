@@ -1,7 +1,7 @@
 #pragma once
 
 // What any host must see of the built plug-in, written out independently of the plug-in's
-// own code so that a slip in the processor's parameter table shows up here.
+// own code so that a slip in the processor's parameter list shows up here.
 
 #include <array>
 #include <cmath>

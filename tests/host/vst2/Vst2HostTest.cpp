@@ -69,7 +69,7 @@ TEST_F (Vst2HostTest, TheOneProgramHasAName)
     EXPECT_STREQ (name.data(), HostExpectations::programName);
 }
 
-TEST_F (Vst2HostTest, ExactlyTheParameterTableWithItsDefaults)
+TEST_F (Vst2HostTest, ExactlyTheParameterListWithItsDefaults)
 {
     const auto expected = HostExpectations::parameters();
     ASSERT_EQ ((int) expected.size(), plugin->effect().numParams);
