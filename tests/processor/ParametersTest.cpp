@@ -168,6 +168,23 @@ TEST_F (Parameters, LookupFindsEveryParameterAndNothingElse)
         EXPECT_EQ (ParameterList::find (id), nullptr) << "\"" << id << "\"";
 }
 
+// Host automation calls the change handler on the audio thread, for any parameter.
+TEST_F (Parameters, ChangeHandlerAllocatesNothingAndTakesNoLock)
+{
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        AudioThreadGuard guard;
+        processor->parameterChanged (id, 0.75f);
+        EXPECT_TRUE (guard.allocations() == 0 && guard.lockAcquisitions() == 0) << id << ": " << guard.describe();
+    }
+
+    const juce::String unknown ("parNothing");
+    AudioThreadGuard guard;
+    processor->parameterChanged (unknown, 0.75f);
+    EXPECT_TRUE (guard.allocations() == 0 && guard.lockAcquisitions() == 0) << guard.describe();
+}
+
 // Each change reaches its own working value or display copy, or marks the curve, and nothing else.
 TEST_F (Parameters, EveryChangeGoesToItsOwnPlaceOnly)
 {
