@@ -124,11 +124,12 @@ TYPED_TEST (SequenceLockTest, AReaderGivesUpOnAWriterStoppedHalfwayAndKeepsItsCo
 // The writer publishes without pause while a reader reads: every copy the reader takes is one
 // value that was published, never older than the one before it; a read that gives up leaves the
 // copy exactly as it was.
-TYPED_TEST (SequenceLockTest, AReaderNeverSeesAMixOfTwoValues)
+TYPED_TEST (SequenceLockTest, StressAReaderNeverSeesAMixOfTwoValues)
 {
     SequenceLock<TypeParam> lock;
     std::atomic<bool> writing { true };
-    constexpr int numPublished = 100000;
+    // A spectrum takes a hundred times as long to copy; fewer of them overlap just as often.
+    constexpr int numPublished = sizeof (TypeParam) > 64 ? 20000 : 100000;
 
     lock.publish (valueNumber<TypeParam> (0));
 

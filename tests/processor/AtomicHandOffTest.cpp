@@ -52,7 +52,7 @@ TEST (AtomicHandOff, UpdateReturnsTheValueItReplaced)
 
 // Several threads raising at once: each raise must hold until a larger one replaces it, so the
 // value is never below what the raising thread has just asked for, and ends at the largest.
-TEST (AtomicHandOff, ConcurrentRaisesKeepTheLargest)
+TEST (AtomicHandOff, StressConcurrentRaisesKeepTheLargest)
 {
     constexpr int numThreads = 4;
     constexpr int raisesPerThread = 200000;
@@ -88,7 +88,7 @@ TEST (AtomicHandOff, ConcurrentRaisesKeepTheLargest)
 
 // Several threads updating at once: every update is applied once, on the value that the one
 // before it left, so each sees a different previous value and none is lost.
-TEST (AtomicHandOff, ConcurrentUpdatesAreAllApplied)
+TEST (AtomicHandOff, StressConcurrentUpdatesAreAllApplied)
 {
     constexpr int numThreads = 4;
     constexpr int updatesPerThread = 100000;
@@ -132,7 +132,7 @@ TEST (AtomicHandOff, ConcurrentUpdatesAreAllApplied)
 // value made from one read before a raise would throw that raise away. Each step of raising
 // here lifts the value by more than all the decays together can take off, so a raise thrown
 // away shows as a value below the raise's candidate less every decay.
-TEST (AtomicHandOff, ARaiseIsNeverLostToAConcurrentDecay)
+TEST (AtomicHandOff, StressARaiseIsNeverLostToAConcurrentDecay)
 {
     constexpr std::int64_t numDecays = 1 << 18;
     constexpr std::int64_t step = 2 * numDecays;
