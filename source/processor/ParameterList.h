@@ -42,8 +42,8 @@ namespace ParameterList
         punchAmount,  // the engine's punchAmount = w
         sizzleAmount, // the engine's sizzleAmount = w
         shape,        // the engine's shapeTarget = w, and the displays' shapeValue
-        eqGain,       // the engine's eqGain = w, and the curve is rebuilt
-        eqCurve       // the curve is rebuilt (the points and their number)
+        eqGain,       // the engine's eqGain = w, and the curve is rebuilt before the next frame
+        eqCurve       // the curve is rebuilt before the next frame (the points and their number)
     };
 
     struct Descriptor
@@ -109,5 +109,6 @@ namespace ParameterList
     // The row of a parameter ID, or null for an ID that names none. Safe on the audio thread.
     const Descriptor* find (const juce::String& parameterID) noexcept;
 
+    // The working value w of a value v in the parameter's own range.
     float workingValue (Working working, float v) noexcept;
 } // namespace ParameterList
