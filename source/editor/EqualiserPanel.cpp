@@ -93,7 +93,7 @@ void EqualiserPanel::renderDisplay()
             uniforms.texture0->set ((GLint) 0);
 
         if (uniforms.parShape != nullptr)
-            uniforms.parShape->set (processor.shapeValue.load (std::memory_order_relaxed));
+            uniforms.parShape->set (processor.handOff.shapeValue.load (std::memory_order_relaxed));
 
         if (uniforms.ticker != nullptr)
             uniforms.ticker->set ((float) frame * 0.05f);

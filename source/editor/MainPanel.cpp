@@ -2,7 +2,6 @@
 
 #include "DisplayStyles.h"
 
-#include "../processor/AtomicHandOff.h"
 #include "../processor/KarveloAudioProcessor.h"
 
 using namespace juce::gl;
@@ -58,7 +57,7 @@ void MainPanel::renderDisplay()
 {
     const auto values = takeHandOffValues (processor,
                                            algorithmValue.load (std::memory_order_relaxed),
-                                           processor.widthValue.load (std::memory_order_relaxed),
+                                           processor.handOff.widthValue.load (std::memory_order_relaxed),
                                            frameCount.load (std::memory_order_relaxed));
 
     // Without a linked program nothing is drawn, but the hand-offs are still consumed above, so
@@ -104,25 +103,16 @@ MainPanel::FrameValues MainPanel::takeHandOffValues (KarveloAudioProcessor& sour
                                                      float width,
                                                      juce::uint32 frame) noexcept
 {
+    const auto levels = source.handOff.takeFrame();
+
     FrameValues values;
-
-    const auto left = source.peakLeft.load (std::memory_order_relaxed);
-    const auto right = source.peakRight.load (std::memory_order_relaxed);
-
-    values.clipped = source.clipLevel.load (std::memory_order_relaxed);
-    values.stereo[0] = displayLevel (left);
-    values.stereo[1] = displayLevel (right);
-    // Taken and cleared in one step: a meter raised after this frame's look counts for the next.
-    values.stereo[2] = source.punchMeter.exchange (0.0f, std::memory_order_relaxed);
-    values.stereo[3] = source.sizzleMeter.exchange (0.0f, std::memory_order_relaxed);
+    values.clipped = levels.clipLevel;
+    values.stereo[0] = displayLevel (levels.peakLeft);
+    values.stereo[1] = displayLevel (levels.peakRight);
+    values.stereo[2] = levels.punchMeter;
+    values.stereo[3] = levels.sizzleMeter;
     values.ticker = (float) frame * 0.05f;
     values.monoExpand = monoBandWidth ((int) algorithm, width);
-
-    // Read again and lowered by compare-exchange, so that a raise by the audio thread meanwhile
-    // is kept (and decayed) rather than overwritten.
-    updateAtomic (source.peakLeft, [] (float peak) { return peak * 0.93f; });
-    updateAtomic (source.peakRight, [] (float peak) { return peak * 0.93f; });
-    updateAtomic (source.clipLevel, [] (float level) { return juce::jmax (0.0f, level - 0.1f); });
 
     return values;
 }

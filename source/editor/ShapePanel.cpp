@@ -24,7 +24,7 @@ void ShapePanel::paint (juce::Graphics& g)
     curvePath.clear();
     g.fillAll (juce::Colour (0xc0401010));
 
-    const auto shape = processor.shapeValue.load (std::memory_order_relaxed);
+    const auto shape = processor.handOff.shapeValue.load (std::memory_order_relaxed);
 
     // Input -1..1 across, output upwards (the path's y runs down, hence 1 - output).
     for (int k = 0; k < numCurvePoints; ++k)

@@ -31,7 +31,7 @@ void WidthPanel::renderDisplay()
     {
         // The raw slider value 0..1 (0.5 leaves the width as it is), not the working value.
         if (linked->uniforms->width != nullptr)
-            linked->uniforms->width->set (processor.widthValue.load (std::memory_order_relaxed));
+            linked->uniforms->width->set (processor.handOff.widthValue.load (std::memory_order_relaxed));
 
         if (linked->uniforms->ticker != nullptr)
             linked->uniforms->ticker->set ((float) frameCount.load (std::memory_order_relaxed) * 0.05f);

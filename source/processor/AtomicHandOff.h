@@ -2,9 +2,15 @@
 
 #include <atomic>
 
-// The meters and peaks are raised by the audio thread and lowered by the display's drawing
-// thread. Both sides use compare-exchange, so neither a raise nor a decay is lost to the other.
-inline void raiseAtomic (std::atomic<float>& value, float candidate) noexcept
+// A value that two threads both change: the audio thread raises the meters and peaks, the
+// display's drawing thread lowers them. A plain load and store on either side could overwrite
+// what the other side wrote in between; a compare-exchange loop only stores a value made from
+// the one it replaces, so neither side's change is lost.
+
+// Raises `value` to `candidate` when that is larger (never lowers it; a NaN candidate changes
+// nothing).
+template <typename Number>
+void raiseAtomic (std::atomic<Number>& value, typename std::atomic<Number>::value_type candidate) noexcept
 {
     auto current = value.load (std::memory_order_relaxed);
 
@@ -14,8 +20,10 @@ inline void raiseAtomic (std::atomic<float>& value, float candidate) noexcept
     }
 }
 
-template <typename Function>
-inline float updateAtomic (std::atomic<float>& value, Function&& newValueFrom) noexcept
+// Replaces `value` with newValueFrom (value) and returns the value it replaced. The function may
+// run more than once, each time on the value then current, so it must have no side effects.
+template <typename Number, typename Function>
+Number updateAtomic (std::atomic<Number>& value, Function&& newValueFrom) noexcept
 {
     auto current = value.load (std::memory_order_relaxed);
 

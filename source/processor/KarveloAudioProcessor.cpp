@@ -1,7 +1,6 @@
 #include "KarveloAudioProcessor.h"
 
 #include "../editor/KarveloAudioProcessorEditor.h"
-#include "AtomicHandOff.h"
 
 #include <cmath>
 
@@ -48,8 +47,7 @@ void KarveloAudioProcessor::prepareToPlay (double sampleRate, int)
     if (engine == nullptr)
         return;
 
-    peakLeft.store (0.0f, std::memory_order_relaxed);
-    peakRight.store (0.0f, std::memory_order_relaxed);
+    handOff.clearPeaks();
 
     engine->prepare ((float) sampleRate);
     setLatencySamples (engine->frameSize);
@@ -75,16 +73,10 @@ void KarveloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto peakL = engine->limitToFullScale (left, numSamples, 0.0f);
     const auto peakR = engine->limitToFullScale (right, numSamples, 0.0f);
 
-    // Raised once per block: the display may have decayed the fields meanwhile, and a
-    // compare-exchange keeps whichever is larger.
-    raiseAtomic (peakLeft, peakL);
-    raiseAtomic (peakRight, peakR);
-
-    if (peakLeft.load (std::memory_order_relaxed) >= 1.0f || peakRight.load (std::memory_order_relaxed) >= 1.0f)
-        clipLevel.store (1.0f, std::memory_order_relaxed);
-
-    raiseAtomic (sizzleMeter, engine->sizzleLevel.load (std::memory_order_relaxed));
-    raiseAtomic (punchMeter, engine->punchLevel.load (std::memory_order_relaxed));
+    handOff.publishBlock (peakL,
+                          peakR,
+                          engine->punchLevel.load (std::memory_order_relaxed),
+                          engine->sizzleLevel.load (std::memory_order_relaxed));
 }
 
 void KarveloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -113,10 +105,11 @@ juce::AudioProcessorEditor* KarveloAudioProcessor::createEditor()
 bool KarveloAudioProcessor::hasEditor() const { return true; }
 
 // One program, with nothing to switch: the settings live in the state block and program files.
+// It still needs a name: VST3 hosts list it in a program list, where an empty name is an error.
 int KarveloAudioProcessor::getNumPrograms() { return 1; }
 int KarveloAudioProcessor::getCurrentProgram() { return 0; }
 void KarveloAudioProcessor::setCurrentProgram (int) {}
-const juce::String KarveloAudioProcessor::getProgramName (int) { return {}; }
+const juce::String KarveloAudioProcessor::getProgramName (int) { return "Default"; }
 void KarveloAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool KarveloAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../engine/StereoEngine.h"
+#include "DisplayHandOff.h"
 #include "EditorResizer.h"
 #include "ParameterIDs.h"
 
@@ -67,24 +68,23 @@ public:
     void writeStateXml (juce::XmlElement& element);
     void readStateXml (const juce::XmlElement& element);
 
-    // The earlier binary state layout: 2724 bytes of little-endian floats.
+    // The state layout of the plug-in's earlier versions: 2724 bytes of little-endian floats.
     void loadLegacyState (const void* layout);
     static float legacyValueFor (const void* layout, const juce::String& parameterID);
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
 
-    // Hand-off values for the editor. Raised by the audio thread, read and lowered by the
-    // display's drawing thread; single numbers, so each is an atomic.
-    std::atomic<float> clipLevel { 0.0f };
-    std::atomic<float> widthValue { 0.0f };
-    std::atomic<float> shapeValue { 0.0f };
-    std::atomic<float> punchMeter { 0.0f };
-    std::atomic<float> sizzleMeter { 0.0f };
+    // The output levels, width and shape for the editor's displays (see DisplayHandOff).
+    DisplayHandOff handOff;
+
+    // Set when a state or program element has been read; the editor's timer clears it and takes
+    // its display type from the parameters again.
     std::atomic<bool> stateLoaded { false };
+
+    // The editor's height in pixels, 0 while none is stored: the editor writes it as it is
+    // resized and closed, the state carries it and sets it back.
     std::atomic<int> uiHeight { 0 };
-    std::atomic<float> peakLeft { 0.0f };
-    std::atomic<float> peakRight { 0.0f };
 
     EQPointComparator pointComparator;
 

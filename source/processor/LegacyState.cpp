@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-// The earlier state layout, 2724 bytes of little-endian 32-bit floats:
+// The state layout that the plug-in's earlier versions stored, 2724 bytes of little-endian
+// 32-bit floats:
 //   0 parActive, 4 parStereoWidth, 8 parPunch, 12 parSizzle, 16 parShape, 20 parGain,
 //   24 numEQ (normalised), 28 + 8i eqX<i>, 32 + 8i eqY<i> stored upside down (i = 0..15),
 //   156 parEQGain; the rest is not read. The layout has no algorithm, help switch or display

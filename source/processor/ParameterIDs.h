@@ -1,11 +1,8 @@
 #pragma once
 
-// The 43 parameters in the order hosts list them and the state stores them:
-// parActive, parInfo, parStereoWidth, parAlgo, parPunch, parSizzle, parShape, parGain,
-// parEQGain, parImaging, eqX0, eqY0, ... eqX15, eqY15, numEQ.
+// The IDs that code refers to by name; ParameterList.h has every parameter, in order.
 namespace ParameterIDs
 {
-    constexpr int numParameters = 43;
     constexpr int numEQPoints = 16;
 
     constexpr const char* active = "parActive";

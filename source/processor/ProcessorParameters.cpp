@@ -1,59 +1,37 @@
 #include "KarveloAudioProcessor.h"
+#include "ParameterList.h"
 
 #include <utility>
-#include <cmath>
-
-namespace
-{
-    juce::String pointID (const char* axis, int index)
-    {
-        return juce::String (axis) + juce::String (index);
-    }
-
-    float pointDefault (bool isX, int index)
-    {
-        if (isX)
-            return index == 0 ? 0.0f : 1.0f;
-
-        return index < 2 ? 0.5f : 1.0f;
-    }
-} // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout KarveloAudioProcessor::createParameterLayout()
 {
-    using Float = juce::AudioParameterFloat;
-    namespace ID = ParameterIDs;
+    using Range = ParameterList::Range;
 
     const juce::NormalisableRange<float> unitRange (0.0f, 1.0f, 0.0f, 1.0f);
     const juce::NormalisableRange<float> countRange (0.0f, 16.0f, 0.0f, 1.0f);
 
-    auto makeFloat = [] (const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range, float defaultValue)
-    {
-        return std::make_unique<Float> (juce::ParameterID { id, 1 }, name, range, defaultValue);
-    };
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (makeFloat (ID::active, "Active", unitRange, 1.0f),
-                makeFloat (ID::info, "Information", unitRange, 0.0f),
-                makeFloat (ID::stereoWidth, "StereoWidth", unitRange, 0.5f),
-                std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ID::algorithm, 1 }, "Algorithm", 0, 3, 0),
-                makeFloat (ID::punch, "Punch", unitRange, 0.5f),
-                makeFloat (ID::sizzle, "Sizzle", unitRange, 0.0f),
-                makeFloat (ID::shape, "Shape", unitRange, 0.0f),
-                makeFloat (ID::gain, "Gain", unitRange, 0.5f),
-                makeFloat (ID::eqGain, "EQualiser Gain", unitRange, 5.0f / 11.0f),
-                makeFloat (ID::imaging, "Imaging", countRange, 0.0f));
-
-    for (int i = 0; i < ID::numEQPoints; ++i)
+    for (const auto& row : ParameterList::descriptors)
     {
-        const auto x = pointID ("eqX", i);
-        const auto y = pointID ("eqY", i);
-        layout.add (makeFloat (x, x, unitRange, pointDefault (true, i)),
-                    makeFloat (y, y, unitRange, pointDefault (false, i)));
+        const juce::ParameterID id { row.id, 1 };
+
+        switch (row.range)
+        {
+            case Range::unit:
+                layout.add (std::make_unique<juce::AudioParameterFloat> (id, row.name, unitRange, row.defaultValue));
+                break;
+
+            case Range::count:
+                layout.add (std::make_unique<juce::AudioParameterFloat> (id, row.name, countRange, countRange.snapToLegalValue (row.defaultValue)));
+                break;
+
+            case Range::algorithm:
+                layout.add (std::make_unique<juce::AudioParameterInt> (id, row.name, 0, 3, (int) row.defaultValue));
+                break;
+        }
     }
 
-    layout.add (makeFloat (ID::numEQ, "numEQ", countRange, countRange.snapToLegalValue (2.0f)));
     return layout;
 }
 
@@ -61,8 +39,8 @@ void KarveloAudioProcessor::cacheEQParameters()
 {
     for (int i = 0; i < ParameterIDs::numEQPoints; ++i)
     {
-        eqXParameters[(size_t) i] = parameters.getParameter (pointID ("eqX", i));
-        eqYParameters[(size_t) i] = parameters.getParameter (pointID ("eqY", i));
+        eqXParameters[(size_t) i] = parameters.getParameter (ParameterList::pointXRow (i).id);
+        eqYParameters[(size_t) i] = parameters.getParameter (ParameterList::pointYRow (i).id);
     }
 
     numEQParameter = parameters.getParameter (ParameterIDs::numEQ);
@@ -70,88 +48,55 @@ void KarveloAudioProcessor::cacheEQParameters()
 
 float KarveloAudioProcessor::scaledValue (const juce::String& parameterID, float v) noexcept
 {
-    if (parameterID == ParameterIDs::gain)
-        return v * v * 4.0f;
-
-    if (parameterID == ParameterIDs::stereoWidth)
-        return v + v;
-
-    if (parameterID == ParameterIDs::punch)
-        return ((v * v) * 11.313708f) * std::sqrt (v) - 1.0f;
-
-    if (parameterID == ParameterIDs::sizzle)
-        return v * 24.0f + 1.0f;
-
-    if (parameterID == ParameterIDs::shape)
-        return v + v;
-
-    if (parameterID == ParameterIDs::eqGain)
-        return v * 22.0f + 2.0f;
+    if (const auto* row = ParameterList::find (parameterID))
+        return ParameterList::workingValue (row->working, v);
 
     return v;
 }
 
 void KarveloAudioProcessor::parameterChanged (const juce::String& parameterID, float v)
 {
-    namespace ID = ParameterIDs;
+    using Target = ParameterList::Target;
     constexpr auto relaxed = std::memory_order_relaxed;
 
-    const auto w = scaledValue (parameterID, v);
+    const auto* row = ParameterList::find (parameterID);
 
-    if (parameterID == ID::active)
-    {
-        if (engine != nullptr)
-            engine->setActive (v > 0.0f);
-    }
-    else if (parameterID == ID::gain)
-    {
-        if (engine != nullptr)
-            engine->outputGain.store (w, relaxed);
-    }
-    else if (parameterID == ID::stereoWidth)
-    {
-        widthValue.store (v, relaxed);
+    if (row == nullptr)
+        return;
 
-        if (engine != nullptr)
-            engine->stereoWidth.store (w, relaxed);
-    }
-    else if (parameterID == ID::algorithm)
-    {
-        if (engine != nullptr)
-            engine->algorithm.store ((int) v, relaxed);
-    }
-    else if (parameterID == ID::punch)
-    {
-        if (engine != nullptr)
-            engine->punchAmount.store (w, relaxed);
-    }
-    else if (parameterID == ID::sizzle)
-    {
-        if (engine != nullptr)
-            engine->sizzleAmount.store (w, relaxed);
-    }
-    else if (parameterID == ID::shape)
-    {
-        if (engine != nullptr)
-            engine->shapeTarget.store (w, relaxed);
+    const auto w = ParameterList::workingValue (row->working, v);
 
-        shapeValue.store (w, relaxed);
-    }
-    else if (parameterID == ID::eqGain)
+    // The displays' copies do not wait for the engine.
+    if (row->target == Target::stereoWidth)
+        handOff.widthValue.store (v, relaxed);
+    else if (row->target == Target::shape)
+        handOff.shapeValue.store (w, relaxed);
+
+    if (engine == nullptr)
+        return;
+
+    switch (row->target)
     {
-        if (engine != nullptr)
-        {
-            engine->eqGain.store (w, relaxed);
-            engine->markEQCurveStale();
-        }
-    }
-    else if (parameterID == ID::numEQ || parameterID.startsWith ("eqX") || parameterID.startsWith ("eqY"))
-    {
+        case Target::none:         break;
+        case Target::active:       engine->setActive (v > 0.0f); break;
+        case Target::outputGain:   engine->outputGain.store (w, relaxed); break;
+        case Target::stereoWidth:  engine->stereoWidth.store (w, relaxed); break;
+        case Target::algorithm:    engine->algorithm.store ((int) v, relaxed); break;
+        case Target::punchAmount:  engine->punchAmount.store (w, relaxed); break;
+        case Target::sizzleAmount: engine->sizzleAmount.store (w, relaxed); break;
+        case Target::shape:        engine->shapeTarget.store (w, relaxed); break;
+
         // The engine rebuilds the curve before its next frame, from the parameters' values
         // then: a block that moves every point costs one rebuild. An x coordinate counts too,
         // or automating it alone would move the editor's curve but not the sound.
-        if (engine != nullptr)
+        case Target::eqGain:
+            engine->eqGain.store (w, relaxed);
             engine->markEQCurveStale();
+            break;
+
+        case Target::eqCurve:
+            engine->markEQCurveStale();
+            break;
     }
 }
 
@@ -171,26 +116,20 @@ void KarveloAudioProcessor::setParameterPlain (const juce::String& parameterID, 
 
 juce::Point<float> KarveloAudioProcessor::getEQPoint (int index) const
 {
-    auto normalised = [this] (const juce::String& id)
-    {
-        auto* parameter = parameters.getParameter (id);
-        return parameter != nullptr ? parameter->getValue() : 0.0f;
-    };
+    if (! juce::isPositiveAndBelow (index, ParameterIDs::numEQPoints))
+        return {};
 
-    return { normalised (pointID ("eqX", index)), normalised (pointID ("eqY", index)) };
+    return { eqXParameters[(size_t) index]->getValue(), eqYParameters[(size_t) index]->getValue() };
 }
 
 void KarveloAudioProcessor::setEQPoint (int index, juce::Point<float> position)
 {
-    auto* x = parameters.getParameter (pointID ("eqX", index));
-    auto* y = parameters.getParameter (pointID ("eqY", index));
+    if (! juce::isPositiveAndBelow (index, ParameterIDs::numEQPoints))
+        return;
 
     // x before y: whoever follows the point sees its new x by the time the y change arrives.
-    if (x != nullptr)
-        x->setValueNotifyingHost (position.x);
-
-    if (y != nullptr)
-        y->setValueNotifyingHost (position.y);
+    eqXParameters[(size_t) index]->setValueNotifyingHost (position.x);
+    eqYParameters[(size_t) index]->setValueNotifyingHost (position.y);
 }
 
 void KarveloAudioProcessor::rebuildEQ()

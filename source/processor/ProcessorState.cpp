@@ -62,9 +62,9 @@ void KarveloAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     const auto element = StateDocument::fromBlock (data, sizeInBytes);
 
-    // The earlier layout is known by its size alone, but a wrapped state can have that size too
-    // (a long program name is enough). One that carries our element is read as the state it is;
-    // a block in the earlier layout never does.
+    // The layout of the plug-in's earlier versions is known by its size alone, but a wrapped
+    // state can have that size too (a long program name is enough). One that carries our element
+    // is read as the state it is; a block in the earlier versions' layout never does.
     if (element == nullptr || ! StateDocument::hasStateTag (*element))
     {
         if (sizeInBytes == legacyLayoutSize)

@@ -21,11 +21,11 @@ namespace
 
     void store (KarveloAudioProcessor& p, const HandOffs& h)
     {
-        p.peakLeft = h.peakLeft;
-        p.peakRight = h.peakRight;
-        p.clipLevel = h.clipLevel;
-        p.punchMeter = h.punch;
-        p.sizzleMeter = h.sizzle;
+        p.handOff.peakLeft = h.peakLeft;
+        p.handOff.peakRight = h.peakRight;
+        p.handOff.clipLevel = h.clipLevel;
+        p.handOff.punchMeter = h.punch;
+        p.handOff.sizzleMeter = h.sizzle;
     }
 } // namespace
 
@@ -96,18 +96,18 @@ TEST (MainDisplayValues, EachFrameTakesThenDecaysTheHandOffs)
     EXPECT_NEAR (values.stereo[0], MainPanel::displayLevel (0.8f), 1.0e-7f);
     EXPECT_FLOAT_EQ (values.stereo[2], 0.6f);
 
-    EXPECT_FLOAT_EQ (processor.peakLeft.load(), 0.8f * 0.93f);
-    EXPECT_FLOAT_EQ (processor.peakRight.load(), 0.4f * 0.93f);
-    EXPECT_FLOAT_EQ (processor.clipLevel.load(), 0.9f);
-    EXPECT_EQ (processor.punchMeter.load(), 0.0f);
-    EXPECT_EQ (processor.sizzleMeter.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.handOff.peakLeft.load(), 0.8f * 0.93f);
+    EXPECT_FLOAT_EQ (processor.handOff.peakRight.load(), 0.4f * 0.93f);
+    EXPECT_FLOAT_EQ (processor.handOff.clipLevel.load(), 0.9f);
+    EXPECT_EQ (processor.handOff.punchMeter.load(), 0.0f);
+    EXPECT_EQ (processor.handOff.sizzleMeter.load(), 0.0f);
 
     // The second frame shows the decayed peak and no meter.
     values = MainPanel::takeHandOffValues (processor, 0.0f, 0.5f, 1);
     EXPECT_NEAR (values.stereo[0], MainPanel::displayLevel (0.8f * 0.93f), 1.0e-6f);
     EXPECT_EQ (values.stereo[2], 0.0f);
     EXPECT_EQ (values.stereo[3], 0.0f);
-    EXPECT_FLOAT_EQ (processor.peakLeft.load(), 0.8f * 0.93f * 0.93f);
+    EXPECT_FLOAT_EQ (processor.handOff.peakLeft.load(), 0.8f * 0.93f * 0.93f);
 }
 
 // A clip at full scale stays visible for ten frames: 1, 0.9, ... 0.09999993 (single
@@ -115,7 +115,7 @@ TEST (MainDisplayValues, EachFrameTakesThenDecaysTheHandOffs)
 TEST (MainDisplayValues, ClipLevelShowsForTenFramesThenStaysAtZero)
 {
     KarveloAudioProcessor processor;
-    processor.clipLevel = 1.0f;
+    processor.handOff.clipLevel = 1.0f;
 
     std::vector<float> shown;
 

@@ -369,7 +369,7 @@ TEST_F (OpenGLDisplays, WidthStripFollowsParStereoWidth)
     for (const auto width : { 0.0f, 0.5f, 1.0f, 0.25f })
     {
         processor.setParameterPlain (ParameterIDs::stereoWidth, width);
-        ASSERT_FLOAT_EQ (processor.widthValue.load(), width);
+        ASSERT_FLOAT_EQ (processor.handOff.widthValue.load(), width);
         editor->waitForFrames (2);
         strips.push_back (cut (editor->captureFrame(), area));
 
@@ -445,14 +445,14 @@ TEST (OpenGLEditor, ARealEditorDrawsFramesAndConsumesTheHandOffs)
     ASSERT_TRUE (pumpUntil ([&] { return DisplayAccess::frameCount (*Access::mainPanel (editor)) > 5 && DisplayAccess::frameCount (*Access::widthPanel (editor)) > 5; }))
         << "no frames drawn";
 
-    holder.processor.peakLeft = 0.9f;
-    holder.processor.punchMeter = 0.5f;
-    holder.processor.clipLevel = 1.0f;
+    holder.processor.handOff.peakLeft = 0.9f;
+    holder.processor.handOff.punchMeter = 0.5f;
+    holder.processor.handOff.clipLevel = 1.0f;
 
     EXPECT_TRUE (pumpUntil ([&]
     {
-        return holder.processor.peakLeft.load() < 0.1f && holder.processor.punchMeter.load() == 0.0f
-               && holder.processor.clipLevel.load() == 0.0f;
+        return holder.processor.handOff.peakLeft.load() < 0.1f && holder.processor.handOff.punchMeter.load() == 0.0f
+               && holder.processor.handOff.clipLevel.load() == 0.0f;
     }));
 
     EXPECT_TRUE (pumpUntil ([&] { return ! Access::mainPanel (editor)->layoutPending.load() && Access::glClearFrames (editor).load() == 0; }));

@@ -149,33 +149,33 @@ namespace OpenGLTestSupport
                     break;
 
                 case Feed::silence:
-                    processor.clipLevel = 0.0f;
-                    processor.peakLeft = 0.0f;
-                    processor.peakRight = 0.0f;
-                    processor.punchMeter = 0.0f;
-                    processor.sizzleMeter = 0.0f;
+                    processor.handOff.clipLevel = 0.0f;
+                    processor.handOff.peakLeft = 0.0f;
+                    processor.handOff.peakRight = 0.0f;
+                    processor.handOff.punchMeter = 0.0f;
+                    processor.handOff.sizzleMeter = 0.0f;
                     break;
 
                 case Feed::clipped:
-                    processor.clipLevel = 1.0f;
+                    processor.handOff.clipLevel = 1.0f;
                     break;
 
                 case Feed::steady:
-                    processor.clipLevel = 0.0f;
-                    processor.peakLeft = 0.6f;
-                    processor.peakRight = 0.35f;
-                    processor.punchMeter = 0.3f;
-                    processor.sizzleMeter = 0.15f;
+                    processor.handOff.clipLevel = 0.0f;
+                    processor.handOff.peakLeft = 0.6f;
+                    processor.handOff.peakRight = 0.35f;
+                    processor.handOff.punchMeter = 0.3f;
+                    processor.handOff.sizzleMeter = 0.15f;
                     break;
 
                 case Feed::moving:
                 {
                     const auto t = (float) frame * 0.07f;
-                    processor.clipLevel = 0.0f;
-                    raiseAtomic (processor.peakLeft, 0.55f + 0.3f * std::sin (t));
-                    raiseAtomic (processor.peakRight, 0.45f + 0.3f * std::sin (1.3f * t + 1.0f));
-                    raiseAtomic (processor.punchMeter, juce::jmax (0.0f, std::sin (0.5f * t)) * 0.5f);
-                    raiseAtomic (processor.sizzleMeter, juce::jmax (0.0f, std::sin (0.9f * t + 2.0f)) * 0.3f);
+                    processor.handOff.clipLevel = 0.0f;
+                    raiseAtomic (processor.handOff.peakLeft, 0.55f + 0.3f * std::sin (t));
+                    raiseAtomic (processor.handOff.peakRight, 0.45f + 0.3f * std::sin (1.3f * t + 1.0f));
+                    raiseAtomic (processor.handOff.punchMeter, juce::jmax (0.0f, std::sin (0.5f * t)) * 0.5f);
+                    raiseAtomic (processor.handOff.sizzleMeter, juce::jmax (0.0f, std::sin (0.9f * t + 2.0f)) * 0.3f);
                     break;
                 }
             }

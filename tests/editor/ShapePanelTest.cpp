@@ -33,7 +33,7 @@ namespace
         std::vector<juce::Point<float>> pointsFor (float shape)
         {
             processor.setParameterPlain (ParameterIDs::shape, shape / 2.0f);
-            EXPECT_FLOAT_EQ (processor.shapeValue.load(), shape);
+            EXPECT_FLOAT_EQ (processor.handOff.shapeValue.load(), shape);
             return paintedPoints (panel);
         }
 

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto& engine = *processor.engine;
     const float working[] = { engine.outputGain.load(), engine.stereoWidth.load(), engine.punchAmount.load(),
                               engine.sizzleAmount.load(), engine.shapeTarget.load(), engine.eqGain.load(),
-                              processor.widthValue.load(), processor.shapeValue.load() };
+                              processor.handOff.widthValue.load(), processor.handOff.shapeValue.load() };
 
     for (auto value : working)
         check (std::isfinite (value));

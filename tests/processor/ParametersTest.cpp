@@ -1,9 +1,15 @@
+#include "../engine/StereoEngineTestAccess.h"
+#include "GuardedProcessing.h"
 #include "processor/KarveloAudioProcessor.h"
+#include "processor/ParameterList.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <map>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -20,7 +26,7 @@ namespace
         float plainMaximum;
     };
 
-    // The host-visible table, in order, before the 32 point parameters.
+    // The host-visible parameter list, in order, before the 32 point parameters.
     const ParameterRow leadingRows[] = {
         { "parActive", "Active", 1.0f, 1.0f },
         { "parInfo", "Information", 0.0f, 1.0f },
@@ -35,7 +41,7 @@ namespace
     };
 } // namespace
 
-TEST_F (Parameters, TableOrderNamesRangesAndDefaults)
+TEST_F (Parameters, ListOrderNamesRangesAndDefaults)
 {
     const auto& list = processor->getParameters();
     ASSERT_EQ (list.size(), 43);
@@ -71,7 +77,7 @@ TEST_F (Parameters, TableOrderNamesRangesAndDefaults)
     EXPECT_EQ (processor->parameters.state.getType().toString(), "Karvelo_0");
 }
 
-TEST_F (Parameters, ScaledValueTable)
+TEST_F (Parameters, WorkingValueOfEachKind)
 {
     const struct { const char* id; float v, expected; } cases[] = {
         { "parGain", 0.5f, 1.0f },
@@ -111,8 +117,8 @@ TEST_F (Parameters, InitialPushLeavesTheEngineAtItsDefaults)
     EXPECT_FLOAT_EQ (engine.sizzleAmount.load(), 1.0f);
     EXPECT_FLOAT_EQ (engine.shapeTarget.load(), 0.0f);
     EXPECT_FLOAT_EQ (engine.eqGain.load(), 12.0f);
-    EXPECT_FLOAT_EQ (processor->widthValue.load(), 0.5f);
-    EXPECT_FLOAT_EQ (processor->shapeValue.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->handOff.widthValue.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->handOff.shapeValue.load(), 0.0f);
 }
 
 TEST_F (Parameters, ChangesReachTheEngineAsWorkingValues)
@@ -139,8 +145,150 @@ TEST_F (Parameters, ChangesReachTheEngineAsWorkingValues)
 
     // The displays get the raw width and the working shape.
     processor->setParameterPlain ("parStereoWidth", 0.25f);
-    EXPECT_FLOAT_EQ (processor->widthValue.load(), 0.25f);
-    EXPECT_FLOAT_EQ (processor->shapeValue.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->handOff.widthValue.load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor->handOff.shapeValue.load(), 0.5f);
+}
+
+TEST_F (Parameters, LookupFindsEveryParameterAndNothingElse)
+{
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        const auto* row = ParameterList::find (id);
+        ASSERT_NE (row, nullptr) << id;
+        EXPECT_EQ (juce::String (row->id), id);
+        EXPECT_EQ (row - ParameterList::descriptors, parameter->getParameterIndex()) << id;
+    }
+
+    // Near misses of every kind: cut short, run on, in another case, between two IDs in sorted
+    // order, a point that does not exist.
+    for (const auto* id : { "", "p", "par", "parGai", "parGainX", "pargain", "PARGAIN", "parEQ", "parEQGain ",
+                            " numEQ", "numEQ0", "numeq", "eq", "eqX", "eqX16", "eqY16", "eqX01", "eqx1", "eqZ1",
+                            "parImagingX", "parAlg", "parAlgorithm", "zzz", "\x7f" })
+        EXPECT_EQ (ParameterList::find (id), nullptr) << "\"" << id << "\"";
+}
+
+// Host automation calls the change handler on the audio thread, for any parameter.
+TEST_F (Parameters, ChangeHandlerAllocatesNothingAndTakesNoLock)
+{
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        AudioThreadGuard guard;
+        processor->parameterChanged (id, 0.75f);
+        EXPECT_TRUE (guard.allocations() == 0 && guard.lockAcquisitions() == 0) << id << ": " << guard.describe();
+    }
+
+    const juce::String unknown ("parNothing");
+    AudioThreadGuard guard;
+    processor->parameterChanged (unknown, 0.75f);
+    EXPECT_TRUE (guard.allocations() == 0 && guard.lockAcquisitions() == 0) << guard.describe();
+}
+
+// Each change reaches its own working value or display copy, or marks the curve, and nothing else.
+TEST_F (Parameters, EveryChangeGoesToItsOwnPlaceOnly)
+{
+    using Access = StereoEngineTestAccess;
+    constexpr double rate = 48000.0;
+    constexpr int hop = 1024; // one frame at this rate
+
+    struct Places
+    {
+        float outputGain, stereoWidth, punchAmount, sizzleAmount, shapeTarget, eqGain, widthValue, shapeValue;
+        int algorithm, curveBuilds;
+    };
+
+    const auto placesOf = [] (const KarveloAudioProcessor& p) -> Places
+    {
+        const auto& e = *p.engine;
+        return { e.outputGain.load(), e.stereoWidth.load(), e.punchAmount.load(), e.sizzleAmount.load(),
+                 e.shapeTarget.load(), e.eqGain.load(), p.handOff.widthValue.load(), p.handOff.shapeValue.load(),
+                 e.algorithm.load(), Access::curveBuilds (e) };
+    };
+
+    const auto changed = [] (const Places& a, const Places& b)
+    {
+        std::set<std::string> names;
+        const std::pair<const char*, bool> places[] = {
+            { "outputGain", a.outputGain != b.outputGain },     { "stereoWidth", a.stereoWidth != b.stereoWidth },
+            { "punchAmount", a.punchAmount != b.punchAmount },  { "sizzleAmount", a.sizzleAmount != b.sizzleAmount },
+            { "shapeTarget", a.shapeTarget != b.shapeTarget },  { "eqGain", a.eqGain != b.eqGain },
+            { "widthValue", a.widthValue != b.widthValue },     { "shapeValue", a.shapeValue != b.shapeValue },
+            { "algorithm", a.algorithm != b.algorithm },        { "curve", a.curveBuilds != b.curveBuilds },
+        };
+
+        for (const auto& [name, differs] : places)
+            if (differs)
+                names.insert (name);
+
+        return names;
+    };
+
+    const std::map<juce::String, std::set<std::string>> expected {
+        { "parActive", {} }, // the fade: see ActiveSwitchesTheProcessedPathOffAndOn
+        { "parInfo", {} },
+        { "parStereoWidth", { "stereoWidth", "widthValue" } },
+        { "parAlgo", { "algorithm" } },
+        { "parPunch", { "punchAmount" } },
+        { "parSizzle", { "sizzleAmount" } },
+        { "parShape", { "shapeTarget", "shapeValue" } },
+        { "parGain", { "outputGain" } },
+        { "parEQGain", { "eqGain", "curve" } },
+        { "parImaging", {} },
+    };
+
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        const auto found = expected.find (id);
+        const auto& places = found != expected.end() ? found->second : std::set<std::string> { "curve" }; // the points and numEQ
+
+        KarveloAudioProcessor fresh;
+        fresh.prepareToPlay (rate, hop);
+        juce::AudioBuffer<float> silence (2, hop);
+        juce::MidiBuffer midi;
+        silence.clear();
+        GuardedProcessing::processBlock (fresh, silence, midi);
+
+        const auto before = placesOf (fresh);
+        auto* target = fresh.getParameters()[parameter->getParameterIndex()];
+        target->setValueNotifyingHost (target->getValue() > 0.5f ? 0.25f : 0.75f);
+        silence.clear();
+        GuardedProcessing::processBlock (fresh, silence, midi);
+
+        EXPECT_EQ (changed (before, placesOf (fresh)), places) << id;
+    }
+}
+
+// With no gain the processed path is silent, while the path that the active switch fades to
+// carries the input, delayed by the latency.
+TEST_F (Parameters, ActiveSwitchesTheProcessedPathOffAndOn)
+{
+    const struct { float active; float expectedOutput; } cases[] = { { 0.0f, 0.5f }, { 0.01f, 0.0f }, { 1.0f, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        KarveloAudioProcessor fresh;
+        fresh.prepareToPlay (44100.0, 512);
+        fresh.setParameterPlain ("parGain", 0.0f);
+        fresh.parameterChanged ("parActive", c.active);
+
+        // The latency of 2048 samples, then the fade of 10000 at this rate, then a block to look at.
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int done = 0; done < 16384; done += block.getNumSamples())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (block.getWritePointer (ch), 0.5f, block.getNumSamples());
+
+            GuardedProcessing::processBlock (fresh, block, midi);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_NEAR (block.getSample (ch, i), c.expectedOutput, 1.0e-3f) << "active " << c.active << ", channel " << ch;
+    }
 }
 
 TEST_F (Parameters, AlgorithmIsTruncatedTowardsZero)

@@ -79,7 +79,7 @@ TEST_F (ProcessorShell, IdentityAndTextsThatHostsRead)
     EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
 }
 
-TEST_F (ProcessorShell, ProgramStubsIgnoreEverything)
+TEST_F (ProcessorShell, TheOneProgramIsNamedAndIgnoresChanges)
 {
     EXPECT_EQ (processor->getNumPrograms(), 1);
 
@@ -88,7 +88,7 @@ TEST_F (ProcessorShell, ProgramStubsIgnoreEverything)
         processor->setCurrentProgram (index);
         processor->changeProgramName (index, "renamed");
         EXPECT_EQ (processor->getCurrentProgram(), 0);
-        EXPECT_EQ (processor->getProgramName (index), "");
+        EXPECT_EQ (processor->getProgramName (index), "Default");
     }
 }
 
@@ -200,9 +200,9 @@ TEST_F (ProcessorShell, OneOutputChannelIsLeftUntouched)
     setLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono());
     prepare();
 
-    processor->peakLeft = 0.5f;
-    processor->clipLevel = 0.25f;
-    processor->punchMeter = 0.125f;
+    processor->handOff.peakLeft = 0.5f;
+    processor->handOff.clipLevel = 0.25f;
+    processor->handOff.punchMeter = 0.125f;
 
     juce::AudioBuffer<float> buffer (1, 64);
     juce::MidiBuffer midi;
@@ -216,9 +216,9 @@ TEST_F (ProcessorShell, OneOutputChannelIsLeftUntouched)
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ (buffer.getSample (0, i), 3.0f);
 
-    EXPECT_EQ (processor->peakLeft.load(), 0.5f);
-    EXPECT_EQ (processor->clipLevel.load(), 0.25f);
-    EXPECT_EQ (processor->punchMeter.load(), 0.125f);
+    EXPECT_EQ (processor->handOff.peakLeft.load(), 0.5f);
+    EXPECT_EQ (processor->handOff.clipLevel.load(), 0.25f);
+    EXPECT_EQ (processor->handOff.punchMeter.load(), 0.125f);
 }
 
 TEST_F (ProcessorShell, ClampsToFullScaleAndNotANumberToPlusOne)
@@ -239,9 +239,9 @@ TEST_F (ProcessorShell, ClampsToFullScaleAndNotANumberToPlusOne)
 
         EXPECT_EQ (left, c.expected) << c.input;
         EXPECT_EQ (right, c.expected) << c.input;
-        EXPECT_EQ (processor->peakLeft.load(), 1.0f);
-        EXPECT_EQ (processor->peakRight.load(), 1.0f);
-        EXPECT_EQ (processor->clipLevel.load(), 1.0f);
+        EXPECT_EQ (processor->handOff.peakLeft.load(), 1.0f);
+        EXPECT_EQ (processor->handOff.peakRight.load(), 1.0f);
+        EXPECT_EQ (processor->handOff.clipLevel.load(), 1.0f);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F (ProcessorShell, ClipLevelStaysUpWhileNothingDecaysThePeaks)
     prepare();
     float left, right;
     runImpulseThrough (2.0f, left, right);
-    ASSERT_EQ (processor->clipLevel.load(), 1.0f);
+    ASSERT_EQ (processor->handOff.clipLevel.load(), 1.0f);
 
     juce::AudioBuffer<float> quiet (2, 256);
     juce::MidiBuffer midi;
@@ -258,51 +258,51 @@ TEST_F (ProcessorShell, ClipLevelStaysUpWhileNothingDecaysThePeaks)
     for (int block = 0; block < 20; ++block)
     {
         quiet.clear();
-        processor->clipLevel = 0.3f; // as if a display had lowered it meanwhile
+        processor->handOff.clipLevel = 0.3f; // as if a display had lowered it meanwhile
         GuardedProcessing::processBlock (*processor, quiet, midi);
-        EXPECT_EQ (processor->clipLevel.load(), 1.0f);
+        EXPECT_EQ (processor->handOff.clipLevel.load(), 1.0f);
     }
 
     // Once a reader has decayed the peak below full scale, quiet blocks leave it alone.
-    processor->peakLeft = 0.93f;
-    processor->peakRight = 0.93f;
-    processor->clipLevel = 0.9f;
+    processor->handOff.peakLeft = 0.93f;
+    processor->handOff.peakRight = 0.93f;
+    processor->handOff.clipLevel = 0.9f;
     quiet.clear();
     GuardedProcessing::processBlock (*processor, quiet, midi);
-    EXPECT_EQ (processor->clipLevel.load(), 0.9f);
+    EXPECT_EQ (processor->handOff.clipLevel.load(), 0.9f);
 }
 
 TEST_F (ProcessorShell, EmptyBlockStillRunsTheClipTestAndMeters)
 {
     prepare();
-    processor->peakRight = 1.0f;
-    processor->punchMeter = -1.0f; // below anything the engine reports
-    processor->sizzleMeter = -1.0f;
+    processor->handOff.peakRight = 1.0f;
+    processor->handOff.punchMeter = -1.0f; // below anything the engine reports
+    processor->handOff.sizzleMeter = -1.0f;
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     GuardedProcessing::processBlock (*processor, empty, midi);
 
-    EXPECT_EQ (processor->clipLevel.load(), 1.0f);
-    EXPECT_EQ (processor->punchMeter.load(), processor->engine->punchLevel.load());
-    EXPECT_EQ (processor->sizzleMeter.load(), processor->engine->sizzleLevel.load());
+    EXPECT_EQ (processor->handOff.clipLevel.load(), 1.0f);
+    EXPECT_EQ (processor->handOff.punchMeter.load(), processor->engine->punchLevel.load());
+    EXPECT_EQ (processor->handOff.sizzleMeter.load(), processor->engine->sizzleLevel.load());
 }
 
 TEST_F (ProcessorShell, PrepareZeroesOnlyThePeaks)
 {
-    processor->peakLeft = 0.7f;
-    processor->peakRight = 0.8f;
-    processor->clipLevel = 0.5f;
-    processor->punchMeter = 0.25f;
-    processor->sizzleMeter = 0.125f;
+    processor->handOff.peakLeft = 0.7f;
+    processor->handOff.peakRight = 0.8f;
+    processor->handOff.clipLevel = 0.5f;
+    processor->handOff.punchMeter = 0.25f;
+    processor->handOff.sizzleMeter = 0.125f;
 
     prepare (48000.0);
 
-    EXPECT_EQ (processor->peakLeft.load(), 0.0f);
-    EXPECT_EQ (processor->peakRight.load(), 0.0f);
-    EXPECT_EQ (processor->clipLevel.load(), 0.5f);
-    EXPECT_EQ (processor->punchMeter.load(), 0.25f);
-    EXPECT_EQ (processor->sizzleMeter.load(), 0.125f);
+    EXPECT_EQ (processor->handOff.peakLeft.load(), 0.0f);
+    EXPECT_EQ (processor->handOff.peakRight.load(), 0.0f);
+    EXPECT_EQ (processor->handOff.clipLevel.load(), 0.5f);
+    EXPECT_EQ (processor->handOff.punchMeter.load(), 0.25f);
+    EXPECT_EQ (processor->handOff.sizzleMeter.load(), 0.125f);
 }
 
 TEST_F (ProcessorShell, BypassDelaysExactlyWithoutClampOrHandOffs)
@@ -310,11 +310,11 @@ TEST_F (ProcessorShell, BypassDelaysExactlyWithoutClampOrHandOffs)
     prepare();
     const int latency = processor->getLatencySamples();
 
-    processor->peakLeft = 0.25f;
-    processor->peakRight = 0.5f;
-    processor->clipLevel = 0.75f;
-    processor->punchMeter = 0.125f;
-    processor->sizzleMeter = 0.0625f;
+    processor->handOff.peakLeft = 0.25f;
+    processor->handOff.peakRight = 0.5f;
+    processor->handOff.clipLevel = 0.75f;
+    processor->handOff.punchMeter = 0.125f;
+    processor->handOff.sizzleMeter = 0.0625f;
 
     juce::AudioBuffer<float> buffer (2, latency + 8);
     juce::MidiBuffer midi;
@@ -334,11 +334,11 @@ TEST_F (ProcessorShell, BypassDelaysExactlyWithoutClampOrHandOffs)
         EXPECT_EQ (buffer.getSample (1, latency + i), -4.0f - (float) i);
     }
 
-    EXPECT_EQ (processor->peakLeft.load(), 0.25f);
-    EXPECT_EQ (processor->peakRight.load(), 0.5f);
-    EXPECT_EQ (processor->clipLevel.load(), 0.75f);
-    EXPECT_EQ (processor->punchMeter.load(), 0.125f);
-    EXPECT_EQ (processor->sizzleMeter.load(), 0.0625f);
+    EXPECT_EQ (processor->handOff.peakLeft.load(), 0.25f);
+    EXPECT_EQ (processor->handOff.peakRight.load(), 0.5f);
+    EXPECT_EQ (processor->handOff.clipLevel.load(), 0.75f);
+    EXPECT_EQ (processor->handOff.punchMeter.load(), 0.125f);
+    EXPECT_EQ (processor->handOff.sizzleMeter.load(), 0.0625f);
 }
 
 TEST_F (ProcessorShell, MidiPassesUntouched)

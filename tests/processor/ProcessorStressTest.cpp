@@ -5,7 +5,6 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "GuardedProcessing.h"
-#include "processor/AtomicHandOff.h"
 #include "processor/KarveloAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +80,7 @@ TEST (ProcessorStress, AutomationEditorChangesAndDrawingTogether)
 
         while (! stop.load())
         {
-            updateAtomic (processor.peakLeft, [] (float v) { return v * 0.93f; });
-            updateAtomic (processor.peakRight, [] (float v) { return v * 0.93f; });
-            updateAtomic (processor.clipLevel, [] (float v) { return std::max (0.0f, v - 0.1f); });
-            processor.punchMeter.store (0.0f);
-            processor.sizzleMeter.store (0.0f);
+            processor.handOff.takeFrame();
             std::this_thread::yield();
         }
 

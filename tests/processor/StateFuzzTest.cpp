@@ -9,7 +9,8 @@ using namespace StateTestSupport;
 
 // Thousands of damaged and made-up state blocks, each handed to setStateInformation. None may
 // crash, leave a parameter outside 0..1 or a working value that is not a number, and a block that
-// is refused (no element read, not the earlier layout) must leave every setting as it was.
+// is refused (no element read, not the earlier versions' layout) must leave every setting as it
+// was.
 namespace
 {
     constexpr int legacySize = 2724;
@@ -204,7 +205,7 @@ namespace
                     });
                     break;
 
-                case 10: // padded or cut to the earlier layout's sizes
+                case 10: // padded or cut to the sizes of the earlier versions' layout
                     block.setSize ((size_t) (legacySize + (random.nextBool() ? 4 : 0)), true);
                     break;
 

@@ -66,7 +66,7 @@ namespace
     };
 } // namespace
 
-TEST_F (State, FreshProcessorWritesItsDefaultsInTableOrder)
+TEST_F (State, FreshProcessorWritesItsDefaultsInParameterOrder)
 {
     juce::XmlElement element ("SomethingElse");
     processor->writeStateXml (element);
@@ -279,7 +279,7 @@ TEST_F (State, IntegerAttributesReadTheNumberTheTextBeginsWith)
 //==============================================================================
 namespace
 {
-    // A distinct, in-range value at every offset the earlier layout uses.
+    // A distinct, in-range value at every offset the earlier versions' layout uses.
     struct LegacyFixture : State
     {
         LegacyLayout layout;
@@ -354,7 +354,7 @@ namespace
     };
 } // namespace
 
-TEST_F (LegacyFixture, ValueForEachParameterFollowsTheOffsetTable)
+TEST_F (LegacyFixture, ValueForEachParameterFollowsItsOffsetInTheLayout)
 {
     for (const auto& row : rows)
         EXPECT_EQ (KarveloAudioProcessor::legacyValueFor (layout.bytes.data(), row.id), row.expected) << row.id;
@@ -365,7 +365,7 @@ TEST_F (LegacyFixture, ValueForEachParameterFollowsTheOffsetTable)
         EXPECT_EQ (KarveloAudioProcessor::legacyValueFor (layout.bytes.data(), id), 0.0f) << id;
 }
 
-TEST_F (LegacyFixture, BlockOf2724BytesLoadsTheEarlierLayout)
+TEST_F (LegacyFixture, BlockOf2724BytesLoadsTheEarlierVersionsLayout)
 {
     processor->setStateInformation (layout.bytes.data(), (int) layout.bytes.size());
     expectLoaded (*processor);
@@ -399,7 +399,7 @@ TEST_F (LegacyFixture, StoredValuesThatAreNotNumbersKeepTheParameter)
     EXPECT_TRUE (engineValuesAreFinite (*processor));
 }
 
-TEST_F (State, WrappedStateOfTheEarlierLayoutsSizeStillLoadsAsItself)
+TEST_F (State, WrappedStateOfTheEarlierVersionsSizeStillLoadsAsItself)
 {
     for (int size : { 2724, 2728 })
     {
@@ -413,7 +413,7 @@ TEST_F (State, WrappedStateOfTheEarlierLayoutsSizeStillLoadsAsItself)
     }
 }
 
-TEST_F (State, BlocksOneByteAroundTheEarlierSizesGoToTheXmlReader)
+TEST_F (State, BlocksOneByteAroundTheEarlierVersionsSizesGoToTheXmlReader)
 {
     for (int size : { 2723, 2725, 2727, 2729 })
     {
@@ -423,7 +423,7 @@ TEST_F (State, BlocksOneByteAroundTheEarlierSizesGoToTheXmlReader)
         EXPECT_TRUE (target.stateLoaded.load()) << size;
         EXPECT_EQ (stateBlock (target), block) << size;
 
-        // Bytes that would make a fine earlier layout are not one at these sizes.
+        // Bytes that would make a fine block of the earlier versions are not one at these sizes.
         LegacyLayout layout;
         layout.put (20, 0.1f);
         layout.bytes.resize ((size_t) size, 0);
@@ -607,7 +607,7 @@ TEST_F (StateWithEditor, RefusedElementStillResizesFromTheKeptHeight)
     EXPECT_EQ (editor->getHeight(), 624);
 }
 
-TEST_F (StateWithEditor, EarlierLayoutSetsTheHeightItKnew)
+TEST_F (StateWithEditor, EarlierVersionsStateSetsTheHeightItKnew)
 {
     LegacyLayout layout;
     processor->uiHeight = 800;

@@ -61,7 +61,7 @@ namespace StateTestSupport
         const auto& engine = *processor.engine;
         const float values[] = { engine.outputGain.load(), engine.stereoWidth.load(), engine.punchAmount.load(),
                                  engine.sizzleAmount.load(), engine.shapeTarget.load(), engine.eqGain.load(),
-                                 processor.widthValue.load(), processor.shapeValue.load() };
+                                 processor.handOff.widthValue.load(), processor.handOff.shapeValue.load() };
 
         for (auto v : values)
             if (! std::isfinite (v))
@@ -70,7 +70,7 @@ namespace StateTestSupport
         return true;
     }
 
-    // A block in the earlier layout: 2724 bytes of little-endian floats, plus `header` leading
+    // A block in the earlier versions' layout: 2724 bytes of little-endian floats, plus `header` leading
     // bytes that the reader skips.
     struct LegacyLayout
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What any host must see of the built plug-in, written out independently of the plug-in's
-// own code so that a slip in the processor's parameter table shows up here.
+// own code so that a slip in the processor's parameter list shows up here.
 
 #include <array>
 #include <cmath>
@@ -17,6 +17,9 @@ namespace HostExpectations
     inline constexpr const char* version = "3.2";
     inline constexpr int versionCode = 0x00030200;
     inline constexpr int numParameters = 43;
+
+    // The one program. Hosts list it by name, and a VST3 program list may not hold an empty one.
+    inline constexpr const char* programName = "Default";
 
     // 'Kvlo' as the 32-bit code VST2 hosts identify the plug-in by.
     inline constexpr int32_t pluginCode = ('K' << 24) | ('v' << 16) | ('l' << 8) | 'o';

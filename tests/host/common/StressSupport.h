@@ -184,7 +184,7 @@ namespace StressSupport
         blocks.push_back (randomBytes (8, generator));
         blocks.push_back (randomBytes (300, generator));
 
-        // The two sizes that are read as the earlier binary layout, filled with noise.
+        // The two sizes that are read as the earlier versions' binary layout, filled with noise.
         blocks.push_back (randomBytes (2724, generator));
         blocks.push_back (randomBytes (2728, generator));
 

@@ -57,7 +57,19 @@ TEST_F (Vst2HostTest, DispatcherAnswersNameMakerAndVersion)
     EXPECT_EQ (plugin->dispatch (effGetVstVersion), kVstVersion);
 }
 
-TEST_F (Vst2HostTest, ExactlyTheParameterTableWithItsDefaults)
+TEST_F (Vst2HostTest, TheOneProgramHasAName)
+{
+    EXPECT_EQ (plugin->effect().numPrograms, 1);
+    EXPECT_EQ (plugin->dispatch (effGetProgram), 0);
+    EXPECT_EQ (plugin->getString (effGetProgramName), HostExpectations::programName);
+
+    // The indexed form is how hosts fill a program menu; it answers 1 for a program that exists.
+    std::array<char, 256> name {};
+    EXPECT_EQ (plugin->dispatch (effGetProgramNameIndexed, 0, 0, name.data()), 1);
+    EXPECT_STREQ (name.data(), HostExpectations::programName);
+}
+
+TEST_F (Vst2HostTest, ExactlyTheParameterListWithItsDefaults)
 {
     const auto expected = HostExpectations::parameters();
     ASSERT_EQ ((int) expected.size(), plugin->effect().numParams);

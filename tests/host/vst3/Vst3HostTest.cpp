@@ -62,7 +62,18 @@ TEST_F (Vst3HostTest, InstanceReportsNameMidiAndTail)
     EXPECT_FALSE (instance->supportsDoublePrecisionProcessing());
 }
 
-TEST_F (Vst3HostTest, ExactlyTheParameterTableThenBypass)
+TEST_F (Vst3HostTest, TheOneProgramHasAName)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto lists = Vst3Hosting::readProgramLists (*instance);
+    ASSERT_EQ (lists.size(), 1u);
+    ASSERT_EQ (lists.front().programNames.size(), 1u);
+    EXPECT_EQ (lists.front().programNames.front(), HostExpectations::programName);
+}
+
+TEST_F (Vst3HostTest, ExactlyTheParameterListThenBypass)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
@@ -70,7 +81,7 @@ TEST_F (Vst3HostTest, ExactlyTheParameterTableThenBypass)
     const auto expected = HostExpectations::parameters();
     const auto& parameters = instance->getParameters();
 
-    // Nothing but the table and the framework's bypass: no hidden MIDI-controller parameters.
+    // Nothing but the parameter list and the framework's bypass: no hidden MIDI-controller parameters.
     ASSERT_EQ (parameters.size(), (int) expected.size() + 1);
 
     for (int i = 0; i < (int) expected.size(); ++i)

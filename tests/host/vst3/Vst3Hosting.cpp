@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <atomic>
 #include <cstring>
@@ -126,6 +128,51 @@ std::vector<std::vector<float>> Vst3Hosting::process (juce::AudioPluginInstance&
     }
 
     return output;
+}
+
+std::vector<Vst3Hosting::ProgramList> Vst3Hosting::readProgramLists (juce::AudioPluginInstance& plugin)
+{
+    // The framework's hosting keeps program names only for plug-ins with a program-change
+    // parameter, which a single program does not have; hosts ask the component itself.
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    ComponentOf visitor;
+    plugin.getExtensions (visitor);
+
+    std::vector<ProgramList> lists;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk
+        || units == nullptr)
+        return lists;
+
+    for (Steinberg::int32 i = 0; i < units->getProgramListCount(); ++i)
+    {
+        Steinberg::Vst::ProgramListInfo info {};
+
+        if (units->getProgramListInfo (i, info) != Steinberg::kResultOk)
+            continue;
+
+        ProgramList list { juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) info.name)), {} };
+
+        for (Steinberg::int32 k = 0; k < info.programCount; ++k)
+        {
+            Steinberg::Vst::String128 name {};
+            units->getProgramName (info.id, k, name);
+            list.programNames.push_back (juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) name)));
+        }
+
+        lists.push_back (std::move (list));
+    }
+
+    units->release();
+    return lists;
 }
 
 std::optional<std::array<uint8_t, 16>> Vst3Hosting::readAudioProcessorClassID (const juce::File& bundle)

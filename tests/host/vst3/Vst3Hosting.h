@@ -48,6 +48,16 @@ public:
                                                     const std::vector<std::vector<float>>& input,
                                                     int blockSize);
 
+    // The program lists that the plug-in's component offers hosts (IUnitInfo), each with the
+    // names of its programs; empty when the component offers none.
+    struct ProgramList
+    {
+        juce::String name;
+        std::vector<juce::String> programNames;
+    };
+
+    static std::vector<ProgramList> readProgramLists (juce::AudioPluginInstance& instance);
+
     // The class ID of the audio processor class, read straight from the module's factory.
     static std::optional<std::array<uint8_t, 16>> readAudioProcessorClassID (const juce::File& bundle);
 
