@@ -59,7 +59,7 @@ void EqualiserPanel::renderDisplay()
 
     // A copy that keeps failing (frames completing faster than it reads) leaves last frame's
     // picture in the texture.
-    if (processor.engine != nullptr && processor.engine->copyLatestDisplaySpectrum (spectrum.data()))
+    if (processor.engine != nullptr && processor.engine->copyLatestDisplaySpectrum (spectrum))
         dynamicTexture.uploadSpectrum (spectrumTexture, spectrum.data());
 
     // Without a linked program (a shader that failed to build) the panel draws nothing.

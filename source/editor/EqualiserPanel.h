@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../engine/StereoEngine.h"
 #include "DynamicTexture.h"
 #include "Equaliser.h"
 #include "OpenGLPanel.h"
@@ -61,7 +62,7 @@ private:
     DynamicTexture dynamicTexture;
 
     // The spectrum completed last, copied out of the engine each frame.
-    std::array<float, DynamicTexture::width> spectrum {};
+    StereoEngine::DisplaySpectrum spectrum {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqualiserPanel)
 };

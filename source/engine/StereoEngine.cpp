@@ -50,10 +50,6 @@ StereoEngine::StereoEngine (Owner& ownerToUse)
     allocate (binGains, maxBins);
     allocate (binEnergy, maxBins);
 
-    for (auto& spectrum : displaySpectra)
-        for (auto& value : spectrum)
-            value.store (0.0f, relaxed);
-
     useKernel (bestSimdKernel());
 
     // 44410 Hz, not 44100: the engine can process at once, with a frame of 2048 samples. The
@@ -102,8 +98,7 @@ void StereoEngine::prepare (float newSampleRate)
     writeIndex = readIndex = 0;
     activeLevel = 1.0f;
     fadeStep = 2.2675737e-9f * sampleRate;
-    displayIndex.exchange (0);
-    displayState.store (((displayState.load (relaxed) >> 2) + 1) << 2 | (numDisplaySpectra - 1), std::memory_order_release);
+    displayIndex.store (0, relaxed);
     punchLevel.store (0.0f, relaxed);
     sizzleLevel.store (0.0f, relaxed);
 
@@ -166,7 +161,7 @@ void StereoEngine::buildDisplayPoints() noexcept
         displayBinCount = displayHighBin[(size_t) i] + 1;
     }
 
-    std::fill (displayAccumulator.begin() + displayPointCount, displayAccumulator.end(), 0.0f);
+    std::fill (framePoints.begin() + displayPointCount, framePoints.end(), 0.0f);
 }
 
 void StereoEngine::clearBuffers() noexcept
@@ -438,9 +433,10 @@ void StereoEngine::runFrame (int newestPosition) noexcept
                         displayHighBin.data(),
                         displayLowWeightSquared.data(),
                         displayHighWeightSquared.data(),
-                        displayAccumulator.data(),
+                        framePoints.data(),
                         displayPointCount });
-    publishDisplaySpectrum();
+    displaySpectrum.publish (framePoints);
+    displayIndex.store ((displayIndex.load (relaxed) + 1) & 3, relaxed);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -496,39 +492,7 @@ void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* fra
 }
 
 //==============================================================================
-void StereoEngine::publishDisplaySpectrum() noexcept
+bool StereoEngine::copyLatestDisplaySpectrum (DisplaySpectrum& destination) const noexcept
 {
-    const int index = displayIndex.load (relaxed);
-    auto& spectrum = displaySpectra[(size_t) index];
-
-    // Release stores: a reader that sees any of them also sees every state published before
-    // (see the copy below). On x86 they are plain stores.
-    for (int i = 0; i < displaySize; ++i)
-        spectrum[(size_t) i].store (displayAccumulator[(size_t) i], std::memory_order_release);
-
-    displayIndex.exchange ((index + 1) & (numDisplaySpectra - 1));
-
-    const auto count = displayState.load (relaxed) >> 2;
-    displayState.store ((count + 1) << 2 | (std::uint32_t) index, std::memory_order_release);
-}
-
-bool StereoEngine::copyLatestDisplaySpectrum (float* destination) const noexcept
-{
-    // A sequence check: the copy stands if no frame completed (and no prepare ran) while it
-    // was taken. The frame writes with release stores after its previous state change, and
-    // the copy reads with acquire loads, so a copy that saw any value of a frame newer than
-    // its state also sees the state move on, and is taken again.
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        const auto before = displayState.load (std::memory_order_acquire);
-        const auto& spectrum = displaySpectra[(size_t) (before & (numDisplaySpectra - 1))];
-
-        for (int i = 0; i < displaySize; ++i)
-            destination[i] = spectrum[(size_t) i].load (std::memory_order_acquire);
-
-        if (displayState.load (std::memory_order_relaxed) == before)
-            return true;
-    }
-
-    return false;
+    return displaySpectrum.read (destination);
 }

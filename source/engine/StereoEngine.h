@@ -3,6 +3,7 @@
 #include "EQPoint.h"
 #include "EngineKernels.h"
 #include "HartleyTransform.h"
+#include "SequenceLock.h"
 
 #include <array>
 #include <atomic>
@@ -49,7 +50,10 @@ public:
     static constexpr int maxFrameSize = 8192;
     static constexpr int maxBins = maxFrameSize / 2;
     static constexpr int displaySize = 512;
-    static constexpr int numDisplaySpectra = 4;
+
+    /** Value i stands for 40 + 20000 (i/512)^4 Hz and holds the energy of a frame's processed
+        spectrum around it, both channels summed. */
+    using DisplaySpectrum = std::array<float, displaySize>;
 
     explicit StereoEngine (Owner& owner);
     ~StereoEngine();
@@ -90,12 +94,11 @@ public:
         the thread that processes or prepares the engine. */
     void setEQCurve (const EQPoint* sortedPoints, int numPoints) noexcept;
 
-    /** Copies the display spectrum completed last (`displaySize` floats: value i stands for
-        40 + 20000 (i/512)^4 Hz and holds the energy around it, both channels summed) into
-        `destination`. Safe on any thread while the audio thread processes. Returns false, with
-        `destination` holding nothing usable, only when frames kept completing during every
-        attempt, which needs a copy slower than a frame. */
-    bool copyLatestDisplaySpectrum (float* destination) const noexcept;
+    /** Copies the display spectrum of the frame completed last into `destination`. Safe on any
+        thread while the audio thread processes. Returns false, leaving `destination` as it was,
+        only when frames kept completing during every attempt, which needs a copy slower than a
+        frame. */
+    bool copyLatestDisplaySpectrum (DisplaySpectrum& destination) const noexcept;
 
     // Working values, stored by the parameter handler on any thread.
     std::atomic<float> outputGain { 1.0f };
@@ -113,8 +116,9 @@ public:
     std::atomic<float> punchLevel { 0.0f };
     std::atomic<float> sizzleLevel { 0.0f };
 
-    /** Number (0..3) of the display spectrum that the next frame writes; the one completed last
-        is (displayIndex - 1) & 3. For information: readers use `copyLatestDisplaySpectrum`. */
+    /** Counts the frames 0, 1, 2, 3, 0, ... from the last `prepare`: the number of the display
+        spectrum that the next frame makes. For information: readers use
+        `copyLatestDisplaySpectrum`. */
     std::atomic<int> displayIndex { 0 };
 
 private:
@@ -139,7 +143,6 @@ private:
     bool applyWidth (const float* const* magnitudePair, float* const* widenedPair) noexcept;
     void synthesiseChannel (float* spectrum, const float* analysedMagnitudes, const float* magnitudes, bool metered) noexcept;
     void overlapAdd (float* ring, int newestPosition, const float* frame) noexcept;
-    void publishDisplaySpectrum() noexcept;
 
     // The equaliser curve.
     void refitEQCurve (int previousBins) noexcept;
@@ -207,12 +210,8 @@ private:
     int displayPointCount = 0;
     int displayBinCount = 0;
     std::vector<float> binEnergy;
-    std::array<float, displaySize> displayAccumulator {};
+    DisplaySpectrum framePoints {};
 
-    // Display hand-over: the frame sums its spectrum in `displayAccumulator`, stores it into
-    // displaySpectra[displayIndex] and then publishes (count << 2 | index completed). A reader
-    // copies the spectrum that `displayState` names and keeps the copy only if `displayState`
-    // did not change meanwhile, so a copy is never torn by a frame that rewrites it.
-    std::array<std::array<std::atomic<float>, displaySize>, numDisplaySpectra> displaySpectra;
-    std::atomic<std::uint32_t> displayState { numDisplaySpectra - 1 };
+    // Each frame's display spectrum, handed to the editor's drawing thread.
+    SequenceLock<DisplaySpectrum> displaySpectrum;
 };

@@ -174,7 +174,7 @@ namespace
         std::array<float, StereoEngine::displaySize> latestSpectrum() const
         {
             std::array<float, StereoEngine::displaySize> spectrum {};
-            EXPECT_TRUE (processor.engine->copyLatestDisplaySpectrum (spectrum.data()));
+            EXPECT_TRUE (processor.engine->copyLatestDisplaySpectrum (spectrum));
             return spectrum;
         }
 

@@ -137,7 +137,7 @@ namespace EngineTest
 
             while (! stop.load())
             {
-                if (engine.copyLatestDisplaySpectrum (copy.data()))
+                if (engine.copyLatestDisplaySpectrum (copy))
                 {
                     ++completed;
 

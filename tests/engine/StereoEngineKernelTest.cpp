@@ -39,7 +39,8 @@ namespace
 
     struct Render
     {
-        std::vector<float> left, right, display, meters;
+        std::vector<float> left, right, meters;
+        StereoEngine::DisplaySpectrum display {};
     };
 
     Render render (const Setting& s, SimdKernel kernel, const std::vector<int>& blockPattern)
@@ -86,8 +87,7 @@ namespace
             at += count;
         }
 
-        r.display.resize (StereoEngine::displaySize);
-        e.engine.copyLatestDisplaySpectrum (r.display.data());
+        e.engine.copyLatestDisplaySpectrum (r.display);
         return r;
     }
 
@@ -114,7 +114,7 @@ TEST (StereoEngineKernels, EveryKernelAndEveryBlockSizeGivesTheSameBits)
 
             const auto other = render (s, kernel, oneBlockSize);
             EXPECT_TRUE (sameBits (other.left, reference.left) && sameBits (other.right, reference.right)) << simdKernelName (kernel);
-            EXPECT_TRUE (sameBits (other.display, reference.display)) << simdKernelName (kernel);
+            EXPECT_EQ (std::memcmp (other.display.data(), reference.display.data(), sizeof (other.display)), 0) << simdKernelName (kernel);
             EXPECT_TRUE (sameBits (other.meters, reference.meters)) << simdKernelName (kernel);
         }
 
@@ -122,7 +122,7 @@ TEST (StereoEngineKernels, EveryKernelAndEveryBlockSizeGivesTheSameBits)
         {
             const auto other = render (s, bestSimdKernel(), pattern);
             EXPECT_TRUE (sameBits (other.left, reference.left) && sameBits (other.right, reference.right)) << "blocks from " << pattern.front();
-            EXPECT_TRUE (sameBits (other.display, reference.display)) << "blocks from " << pattern.front();
+            EXPECT_EQ (std::memcmp (other.display.data(), reference.display.data(), sizeof (other.display)), 0) << "blocks from " << pattern.front();
         }
     }
 }

@@ -42,7 +42,7 @@ TEST (StereoEngineRealTime, ProcessingAndParameterChangesAllocateNothing)
             e.engine.processBypassed (input.left[0], input.right[0], &l, &r);
             e.engine.limitToFullScale (output.left.data(), (int) output.size(), 0.0f);
 
-            e.engine.copyLatestDisplaySpectrum (display.data());
+            e.engine.copyLatestDisplaySpectrum (display);
         }
 
         EXPECT_EQ (guard.allocations(), 0) << rate;

@@ -632,7 +632,7 @@ TEST (StereoEngineDisplay, MatchesTheProcessedSpectrumOfTheLastFrame)
 
         const auto expected = referenceDisplay (spectra, Access::binWidth (e.engine), 1024);
         std::array<float, 512> shown {};
-        ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown.data()));
+        ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown));
 
         const double largest = *std::max_element (expected.begin(), expected.end());
 
@@ -662,7 +662,7 @@ TEST (StereoEngineDisplay, SineShowsAtItsDisplayPoint)
 
         process (e.engine, input);
         std::array<float, 512> shown {};
-        ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown.data()));
+        ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown));
 
         const auto peak = std::max_element (shown.begin(), shown.end()) - shown.begin();
         EXPECT_NEAR ((double) peak, (double) point, 1.0) << rate;
@@ -691,23 +691,17 @@ TEST (StereoEngineDisplay, IndexRotatesOncePerFrame)
         EXPECT_EQ (e.engine.displayIndex.load(), (int) ((i + 1) / 512) % 4) << i;
     }
 
-    // The copy is the spectrum completed last: index (displayIndex - 1) & 3.
-    std::array<float, 512> shown {};
-    ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown.data()));
-    const int latest = (e.engine.displayIndex.load() + 3) & 3;
+    // The copy is the spectrum completed last.
+    StereoEngine::DisplaySpectrum shown {};
+    ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown));
+    const auto latest = Access::lastFramePoints (e.engine);
+    EXPECT_EQ (shown, latest);
+    EXPECT_GT (latest[100], 0.0f);
 
-    for (int i = 0; i < 512; ++i)
-        ASSERT_EQ (shown[(size_t) i], Access::displaySpectrumValue (e.engine, latest, i)) << i;
-
-    // After a prepare the index starts at 0 and readers take spectrum 3, left as it was.
-    std::array<float, 512> three {};
-
-    for (int i = 0; i < 512; ++i)
-        three[(size_t) i] = Access::displaySpectrumValue (e.engine, 3, i);
-
+    // After a prepare the index starts at 0 and readers still take the spectrum completed last.
     e.engine.prepare (44100.0f);
     EXPECT_EQ (e.engine.displayIndex.load(), 0);
-    ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown.data()));
-    EXPECT_EQ (shown, three);
-    EXPECT_GT (three[100], 0.0f);
+    shown = {};
+    ASSERT_TRUE (e.engine.copyLatestDisplaySpectrum (shown));
+    EXPECT_EQ (shown, latest);
 }

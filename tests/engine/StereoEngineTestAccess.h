@@ -30,10 +30,8 @@ struct StereoEngineTestAccess
     static std::int32_t* steadyFrames (StereoEngine& e) { return e.steadyFrames.data(); }
     static const HartleyTransform& transform (const StereoEngine& e) { return *e.transform; }
 
-    static float displaySpectrumValue (const StereoEngine& e, int spectrum, int point)
-    {
-        return e.displaySpectra[(size_t) spectrum][(size_t) point].load();
-    }
+    // The display spectrum that the last frame made.
+    static StereoEngine::DisplaySpectrum lastFramePoints (const StereoEngine& e) { return e.framePoints; }
 
     // Widens the magnitudes in place, as a frame would.
     static void applyWidth (StereoEngine& e, float* left, float* right)
