@@ -133,6 +133,25 @@ namespace EngineKernels
         float* peak;
     };
 
+    // The equaliser curve's heights (0..1, 0 dB at 0.5) turned into linear gains in place:
+    // 2^(decibels log2(10) / 10 (q - 0.5)), +decibels dB at the top and -decibels dB at the bottom.
+    struct CurveGains
+    {
+        float* curve;
+        int count;
+        float decibels;
+    };
+
+    // The curve read at each bin's fractional position on it, interpolated linearly: the gain of
+    // each bin.
+    struct BinGains
+    {
+        const float* warpTable;
+        const float* curve;
+        float* gains;
+        int numBins;
+    };
+
     struct Set
     {
         void (*windowFrame) (const Windowing&) noexcept;
@@ -146,6 +165,8 @@ namespace EngineKernels
         void (*storeInput) (const SampleInput&) noexcept;
         void (*renderOutput) (const SampleOutput&) noexcept;
         void (*clampAndPeak) (const ClampAndPeak&) noexcept;
+        void (*curveGains) (const CurveGains&) noexcept;
+        void (*binGains) (const BinGains&) noexcept;
     };
 
     /** The loops for a kernel that this processor runs (see isSimdKernelAvailable). */

@@ -56,6 +56,11 @@ namespace SimdLanes
         static constexpr int count = 4;
         using Int = Int4;
     };
+
+    template <>
+    struct Traits<Int4> : Traits<Vector4>
+    {
+    };
 #endif
 
 #if KARVELO_SIMD_VECTOR8
@@ -64,6 +69,11 @@ namespace SimdLanes
     {
         static constexpr int count = 8;
         using Int = Int8;
+    };
+
+    template <>
+    struct Traits<Int8> : Traits<Vector8>
+    {
     };
 #endif
 
@@ -141,6 +151,25 @@ namespace SimdLanes
             return (float) i;
         else
             return __builtin_convertvector (i, V);
+    }
+
+    // Converts towards zero, as a cast does.
+    template <typename V>
+    KARVELO_SIMD_INLINE IntLanes<V> toInt (const V& x) noexcept
+    {
+        if constexpr (laneCount<V> == 1)
+            return (std::int32_t) x;
+        else
+            return __builtin_convertvector (x, IntLanes<V>);
+    }
+
+    // The floats whose bits these are.
+    template <typename V>
+    KARVELO_SIMD_INLINE V fromBits (const IntLanes<V>& bits) noexcept
+    {
+        V v;
+        std::memcpy (&v, &bits, sizeof (V));
+        return v;
     }
 
     // Correctly rounded square roots, as IEEE requires of every kernel.

@@ -146,7 +146,7 @@ private:
 
     // The equaliser curve.
     void refitEQCurve (int previousBins) noexcept;
-    void writeCurvePositions (const EQPoint* points, int numPoints) noexcept;
+    int writeCurveHeights (const EQPoint* points, int numPoints) noexcept;
     void buildWarpTable() noexcept;
     void buildBinGains() noexcept;
     void rebuildStaleEQCurve() noexcept;

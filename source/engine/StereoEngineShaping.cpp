@@ -77,18 +77,19 @@ void StereoEngine::setEQCurve (const EQPoint* points, int numPoints) noexcept
     if (numPoints < 2)
         return;
 
-    writeCurvePositions (points, numPoints);
+    const int written = writeCurveHeights (points, numPoints);
+    kernels->curveGains ({ eqCurve.data(), written, eqGain.load (relaxed) });
     buildBinGains();
     ++eqCurveBuilds;
 }
 
-void StereoEngine::writeCurvePositions (const EQPoint* points, int numPoints) noexcept
+int StereoEngine::writeCurveHeights (const EQPoint* points, int numPoints) noexcept
 {
     // Catmull-Rom through the points. Position k stands for x = (first point's x) + k / bins,
     // counted on across segments, while every segment starts again at its own first point.
+    // Returns how many positions were written: the rest keep their gains.
     float* curve = eqCurve.data();
     const int bins = numBins;
-    const float decibels = eqGain.load (relaxed);
     const float step = 1.0f / (float) bins;
     int k = 0;
 
@@ -104,11 +105,10 @@ void StereoEngine::writeCurvePositions (const EQPoint* points, int numPoints) no
                                          points[j + 1 < numPoints ? j + 1 : numPoints - 1].y);
 
         for (float position = x0; position < x1 + 1.0e-7f && k < bins; position += step, ++k)
-        {
-            const float q = clamp01 (segment ((position - x0) * inv));
-            curve[k] = std::exp2 (decibels * 0.3321928f * (q - 0.5f));
-        }
+            curve[k] = clamp01 (segment ((position - x0) * inv));
     }
+
+    return k;
 }
 
 void StereoEngine::buildWarpTable() noexcept
@@ -127,18 +127,8 @@ void StereoEngine::buildWarpTable() noexcept
 
 void StereoEngine::buildBinGains() noexcept
 {
-    // The curve read at every bin's position, interpolated linearly; done here, once per
-    // rebuild, so that a frame only multiplies.
-    const int last = numBins - 1;
-
-    for (int b = 0; b < numBins; ++b)
-    {
-        const float h = warpTable[(size_t) b];
-        const int hi = (int) h;
-        const float e0 = eqCurve[(size_t) hi];
-        const float e1 = eqCurve[(size_t) std::min (hi + 1, last)];
-        binGains[(size_t) b] = e0 + (e1 - e0) * (h - (float) hi);
-    }
+    // Once per rebuild, so that a frame only multiplies.
+    kernels->binGains ({ warpTable.data(), eqCurve.data(), binGains.data(), numBins });
 }
 
 //==============================================================================

@@ -135,6 +135,30 @@ TEST (StereoEngineCurve, FlatDefaultCurveIsUnity)
     }
 }
 
+TEST (StereoEngineCurve, GainsAreThePowersOfTwoOfTheHeightsToARoundingStep)
+{
+    // A curve starting at every height from the bottom to the top (position 0 is the first
+    // point's own height), for the whole range of gains: 2^(gain log2(10)/10 (y - 0.5)) to
+    // within two single-precision rounding steps.
+    DefaultEngine e;
+    e.engine.prepare (44100.0f);
+
+    for (float decibels : { 2.0f, 11.5f, 24.0f })
+    {
+        e.engine.eqGain = decibels;
+
+        for (int step = 0; step <= 40; ++step)
+        {
+            const float y = (float) step / 40.0f;
+            e.setPoints ({ { 0.0f, y }, { 1.0f, y } });
+            const double exact = std::exp2 ((double) (decibels * 0.3321928f * (y - 0.5f)));
+            const float* curve = Access::eqCurve (e.engine);
+
+            ASSERT_NEAR (curve[0], exact, 2.4e-7 * exact) << decibels << " dB, height " << y;
+        }
+    }
+}
+
 TEST (StereoEngineCurve, TwoPointsSpanEveryPosition)
 {
     DefaultEngine e;
