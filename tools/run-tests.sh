@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build dependencies, builds everything with its tests and runs the whole suite, then
-# the stages that prove the deliverables in a real host's scanner and under the sanitizers.
+# the stages that prove the plug-ins in a real host's scanner and under the sanitizers.
 #   KARVELO_JOBS        parallel build and test jobs (default: the number of cores)
 #   KARVELO_BUILD_ROOT  where the build folders go (default: build/ in the repository)
 #   KARVELO_QUICK=1     the normal build, its tests and the scanner only

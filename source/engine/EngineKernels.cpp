@@ -18,9 +18,7 @@ namespace
     constexpr float epsilon = 1.0e-12f;
 
     // The lambdas of the loops below are inlined like the rest, so that each loop is one function
-    // compiled for its instruction set. Each loop copies its record first: its stores could
-    // otherwise alias the caller's record, and the compiler would read every pointer again after
-    // every store.
+    // compiled for its instruction set.
 #if defined(__GNUC__) || defined(__clang__)
     #define KARVELO_LANES __attribute__ ((always_inline))
 #else
@@ -52,9 +50,8 @@ namespace
         using Args = Windowing;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
             {
                 using L = LanesOf<decltype (lanes)>;
@@ -68,9 +65,8 @@ namespace
         using Args = OverlapAdd;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             if (a.replace)
             {
                 forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
@@ -105,9 +101,8 @@ namespace
         }
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const int half = a.numBins;
 
             forEachGroup<V> (a.numBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -170,9 +165,8 @@ namespace
     struct WidenKarvelo : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const float depth = (a.width - 1.0f) * 3.75f;
 
             forEachSteadyBin<V> (a, [&] (int, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -188,9 +182,8 @@ namespace
     struct WidenPanning : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const float depth = 2.0f * (a.width - 1.0f);
 
             forEachSteadyBin<V> (a, [&] (int, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -209,9 +202,8 @@ namespace
     struct WidenMonoSplit : WideningLoop
     {
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const float depth = a.width - 1.0f;
 
             forEachSteadyBin<V> (a, [&] (int b, const auto& left, const auto& right, auto& newLeft, auto& newRight) KARVELO_LANES
@@ -233,9 +225,8 @@ namespace
         using Args = Synthesis;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const int half = a.numBins;
 
             forEachGroup<V> (a.numBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -267,9 +258,8 @@ namespace
         using Args = Display;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const int half = a.numBins;
 
             forEachGroup<V> (a.energyBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -296,9 +286,8 @@ namespace
         using Args = SampleInput;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const float sideGain = a.width - 1.0f;
 
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
@@ -342,9 +331,8 @@ namespace
         }
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             forEachGroup<V> (a.count, [&] (int i, auto lanes) KARVELO_LANES
             {
                 using L = LanesOf<decltype (lanes)>;
@@ -381,9 +369,8 @@ namespace
         using Args = ClampAndPeak;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             V peaks = broadcast<V> (*a.peak);
             float peak = *a.peak;
 
@@ -437,9 +424,8 @@ namespace
         using Args = CurveGains;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const float exponentPerHeight = a.decibels * 0.3321928f;
 
             forEachGroup<V> (a.count, [&] (int k, auto lanes) KARVELO_LANES
@@ -455,9 +441,8 @@ namespace
         using Args = BinGains;
 
         template <typename V>
-        static KARVELO_SIMD_INLINE void run (const Args& args) noexcept
+        static KARVELO_SIMD_INLINE void run (const Args& a) noexcept
         {
-            const Args a = args;
             const int last = a.numBins - 1;
 
             forEachGroup<V> (a.numBins, [&] (int b, auto lanes) KARVELO_LANES
@@ -476,12 +461,15 @@ namespace
 
     //==============================================================================
     // One entry point per loop and instruction set; the eight-lane ones are compiled for AVX2.
+    // Each copies the loop's record first: the loop's stores could otherwise alias the caller's
+    // record, and the compiler would read every pointer again after every store.
     template <typename V>
     struct Entry
     {
         template <typename Loop>
-        static void run (const typename Loop::Args& a) noexcept
+        static void run (const typename Loop::Args& args) noexcept
         {
+            const auto a = args;
             Loop::template run<V> (a);
         }
     };
@@ -490,8 +478,9 @@ namespace
     struct Avx2Entry
     {
         template <typename Loop>
-        __attribute__ ((target ("avx2"))) static void run (const typename Loop::Args& a) noexcept
+        __attribute__ ((target ("avx2"))) static void run (const typename Loop::Args& args) noexcept
         {
+            const auto a = args;
             Loop::template run<Vector8> (a);
         }
     };

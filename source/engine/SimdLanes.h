@@ -42,46 +42,35 @@ namespace SimdLanes
     typedef std::int32_t Int8 __attribute__ ((vector_size (32)));
 #endif
 
+    // How many 32-bit lanes a type has (float and int32_t one), and the integer lanes of the same
+    // count, which its comparisons give.
     template <typename V>
-    struct Traits
+    constexpr int laneCount = (int) (sizeof (V) / sizeof (std::int32_t));
+
+    template <int lanes>
+    struct IntegerLanes
     {
-        static constexpr int count = 1;
-        using Int = std::int32_t;
+        using Type = std::int32_t;
     };
 
 #if KARVELO_SIMD_VECTOR4
     template <>
-    struct Traits<Vector4>
+    struct IntegerLanes<4>
     {
-        static constexpr int count = 4;
-        using Int = Int4;
-    };
-
-    template <>
-    struct Traits<Int4> : Traits<Vector4>
-    {
+        using Type = Int4;
     };
 #endif
 
 #if KARVELO_SIMD_VECTOR8
     template <>
-    struct Traits<Vector8>
+    struct IntegerLanes<8>
     {
-        static constexpr int count = 8;
-        using Int = Int8;
-    };
-
-    template <>
-    struct Traits<Int8> : Traits<Vector8>
-    {
+        using Type = Int8;
     };
 #endif
 
     template <typename V>
-    constexpr int laneCount = Traits<V>::count;
-
-    template <typename V>
-    using IntLanes = typename Traits<V>::Int;
+    using IntLanes = typename IntegerLanes<laneCount<V>>::Type;
 
     //==============================================================================
     // Unaligned loads and stores of laneCount consecutive values.

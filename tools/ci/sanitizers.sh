@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sanitizer stage of the test command:
 #   sanitizers.sh address  the whole test suite under AddressSanitizer + UndefinedBehaviorSanitizer,
-#                          run through ctest (the host-level tests load the deliverables of the
+#                          run through ctest (the host-level tests load the plug-ins of the
 #                          same build, so the plug-ins are checked as well as the host code);
 #   sanitizers.sh thread   the engine, processor and editor test executables and the VST2 host tests
 #                          under ThreadSanitizer, running the thread-stress tests (names containing

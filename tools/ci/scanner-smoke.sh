@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A real host's view of the built deliverables: Ardour's plug-in scanners (Debian's ardour package)
+# A real host's view of the built plug-ins: Ardour's plug-in scanners (Debian's ardour package)
 # load the VST3 bundle and the VST2 module the way Ardour does when it indexes plug-ins, and write
 # what they found to their cache files. The plug-in must be found with its name, its maker and two
 # audio inputs and two outputs.
@@ -59,7 +59,7 @@ scan() {
     local kind=$1 scanner=$2 plugin=$3 suffix=$4
 
     if [ -z "$plugin" ]; then
-        echo "scanner: $kind: no deliverable under $artefacts" >&2
+        echo "scanner: $kind: no plug-in under $artefacts" >&2
         failures=$((failures + 1))
         return
     fi
@@ -91,4 +91,4 @@ if [ "$failures" -ne 0 ]; then
     exit 1
 fi
 
-echo "scanner: both deliverables scanned as Karvelo by Brenmoor, 2 in / 2 out"
+echo "scanner: both plug-ins scanned as Karvelo by Brenmoor, 2 in / 2 out"
