@@ -19,15 +19,17 @@
     both channels are windowed, transformed, measured (magnitudes, onsets from the frame-to-frame
     rise), widened, shaped bin by bin (equaliser curve, punch and sizzle on onsets, gain) and
     overlap-added into the output rings. Narrowing, the time-domain widening of algorithm 2, the
-    output shaper and the on/off fade work on the samples.
+    output shaper and the on/off fade work on the samples. The samples between two frames pass
+    through together, and every loop runs on the machine's widest vector unit (EngineKernels),
+    with the same result on every machine.
 
     Threads:
     - `prepare` runs on the host's preparation thread and never while a sample is processed.
-    - `processSample` and `processBypassed` run on the audio thread; they allocate nothing and
-      take no lock.
-    - The working values are atomics that any thread may store (relaxed); `setActive` may be
-      called on any thread: the audio thread applies the latest request before its next
-      processed sample.
+    - `process` and `processBypassed` run on the audio thread; they allocate nothing and take no
+      lock.
+    - The working values are atomics that any thread may store (relaxed); the audio thread reads
+      them once per run of samples and once per frame. `setActive` may be called on any thread:
+      the audio thread applies the latest request before its next processed block.
     - Any thread may mark the equaliser curve stale (`markEQCurveStale`, one atomic store). The
       audio thread then rebuilds it at most once per frame, just before the frame, through the
       owner's `rebuildEQ`; `prepare` rebuilds it directly. So `setEQCurve` only ever runs on the
