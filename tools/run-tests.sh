@@ -28,7 +28,10 @@ trap report_timings EXIT
 bash "$root/tools/ci/setup.sh"
 stage_done "setup"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_LTO=OFF
+# Optimised as in use (-O2), with line tables only: full
+# debug information makes the framework's amalgamated modules compile a third slower.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_LTO=OFF \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$build" -j "$jobs"
 stage_done "build"
 

@@ -2,6 +2,7 @@
 
 #include "SimdLanes.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -519,11 +520,7 @@ int countTwiddleEntries (int n, int oddLog2) noexcept
 
 //==============================================================================
 HartleyTransform::HartleyTransform (int N)
-    : trigTable (nullptr)
-    , swapPairs (nullptr)
-    , trigStorage()
-    , swapStorage()
-    , transformSize (0)
+    : transformSize (0)
 {
     buildTables (N);
 
@@ -531,16 +528,10 @@ HartleyTransform::HartleyTransform (int N)
     bestSimdKernel();
 }
 
-HartleyTransform::~HartleyTransform()
-{
-    swapStorage.reset();
-    trigStorage.reset();
-}
-
 void HartleyTransform::buildTables (int N)
 {
     // Swap indices are held in 16 signed bits, which limits the size to 32768.
-    jassert (N >= 4 && N <= 32768 && juce::isPowerOfTwo (N));
+    assert (N >= 4 && N <= 32768 && (N & (N - 1)) == 0);
 
     transformSize = N;
     halfSize = N / 2;
@@ -551,16 +542,12 @@ void HartleyTransform::buildTables (int N)
         ++e;
     oddLog2 = e % 2;
 
-    swapStorage.reset();
-    trigStorage.reset();
-    swapPairs = nullptr;
-    trigTable = nullptr;
 
     // Twiddles, one section per pass after the first, in pass order. The angles are single-precision
     // products of a float counter, so every entry is the float the passes were designed around.
     const int entries = countTwiddleEntries (N, oddLog2);
-    trigStorage = std::make_unique<juce::MemoryBlock> ((size_t) entries * 6 * sizeof (float));
-    trigTable = static_cast<float*> (trigStorage->getData());
+    trigStorage.assign ((size_t) entries * 6, 0.0f);
+    trigTable = trigStorage.data();
 
     float* entry = trigTable;
 
@@ -582,12 +569,12 @@ void HartleyTransform::buildTables (int N)
         }
     }
 
-    jassert (entry == trigTable + entries * 6);
+    assert (entry == trigTable + entries * 6);
 
     // Bit-reversal swaps: r runs as a bit-reversed counter alongside j.
     const int maxPairs = N / 2;
-    swapStorage = std::make_unique<juce::MemoryBlock> ((size_t) maxPairs * sizeof (SwapPair));
-    swapPairs = static_cast<SwapPair*> (swapStorage->getData());
+    swapStorage.assign ((size_t) maxPairs, SwapPair {});
+    swapPairs = swapStorage.data();
     swapCount = 0;
 
     int r = 0;
@@ -606,12 +593,12 @@ void HartleyTransform::buildTables (int N)
             swapPairs[swapCount++] = { (std::int16_t) j, (std::int16_t) r };
     }
 
-    jassert (swapCount <= maxPairs);
+    assert (swapCount <= maxPairs);
 }
 
 int HartleyTransform::getTwiddleEntryCount() const noexcept
 {
-    return (int) (trigStorage->getSize() / (6 * sizeof (float)));
+    return (int) (trigStorage.size() / 6);
 }
 
 //==============================================================================
@@ -622,7 +609,7 @@ void HartleyTransform::transformInPlace (float* x) const noexcept
 
 void HartleyTransform::transformInPlace (float* x, Kernel kernel) const noexcept
 {
-    jassert (isSimdKernelAvailable (kernel));
+    assert (isSimdKernelAvailable (kernel));
 
     exchangeSwapPairs (x, swapPairs, swapCount);
 

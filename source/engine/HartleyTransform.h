@@ -2,10 +2,8 @@
 
 #include "SimdKernel.h"
 
-#include <juce_core/juce_core.h>
-
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 /**
     In-place radix-4 fast Hartley transform of N real samples, N a power of two from 4 to 32768.
@@ -32,7 +30,9 @@ public:
     using Kernel = SimdKernel;
 
     explicit HartleyTransform (int N);
-    ~HartleyTransform();
+
+    HartleyTransform (const HartleyTransform&) = delete;
+    HartleyTransform& operator= (const HartleyTransform&) = delete;
 
     /** x[0 .. N-1] becomes H[0 .. N-1]. */
     void transformInPlace (float* x) const noexcept;
@@ -56,15 +56,14 @@ private:
     void buildTables (int N);
     void reverseUpperHalf (float* x) const noexcept;
 
-    float* trigTable;
-    SwapPair* swapPairs;
-    std::unique_ptr<juce::MemoryBlock> trigStorage;
-    std::unique_ptr<juce::MemoryBlock> swapStorage;
+    // Standard vectors, like every table of the engine, so that the engine needs no framework.
+    std::vector<float> trigStorage;
+    std::vector<SwapPair> swapStorage;
+    float* trigTable = nullptr;
+    SwapPair* swapPairs = nullptr;
     std::int32_t swapCount = 0;
     std::int32_t transformSize;
     std::int32_t halfSize = 0;
     std::int32_t oddLog2 = 0;
     float sqrtTwo = 0.0f;
-
-    JUCE_DECLARE_NON_COPYABLE (HartleyTransform)
 };

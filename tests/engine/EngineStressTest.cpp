@@ -23,6 +23,9 @@ namespace
     {
         void rebuildEQ() override
         {
+            if (engine == nullptr) // the engine's first prepare, inside its constructor
+                return;
+
             std::array<EQPoint, 16> sorted;
             const int count = numPoints.load();
 

@@ -24,7 +24,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DKARVELO_FUZZ=ON -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF -DKARVELO_BUILD_VST2=OFF
+    -DKARVELO_FUZZ=ON -DKARVELO_LTO=OFF -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF -DKARVELO_BUILD_VST2=OFF
 cmake --build "$build" -j "$jobs" --target karvelo_state_fuzzer
 
 # The fuzzer adds what it finds to its first corpus folder: work on a copy, not on the seeds.
