@@ -98,7 +98,7 @@ namespace SimdLanes
         }
         else
         {
-            V v;
+            V v {};
 
             for (int i = 0; i < laneCount<V>; ++i)
                 v[i] = s;
@@ -124,7 +124,7 @@ namespace SimdLanes
         }
         else
         {
-            IntLanes<V> v;
+            IntLanes<V> v {};
 
             for (int i = 0; i < laneCount<V>; ++i)
                 v[i] = i;
@@ -170,7 +170,7 @@ namespace SimdLanes
     #if defined(__SSE2__)
         return __builtin_ia32_sqrtps (x);
     #else
-        Vector4 r;
+        Vector4 r {};
 
         for (int i = 0; i < 4; ++i)
             r[i] = std::sqrt (x[i]);
@@ -183,7 +183,18 @@ namespace SimdLanes
 #if KARVELO_SIMD_VECTOR8
     KARVELO_SIMD_INLINE Vector8 squareRoot (const Vector8& x) noexcept
     {
+    #if defined(__clang__)
+        // Clang takes the AVX builtins only in functions of that target; its code here is not
+        // the one the plug-ins ship, so lane by lane will do.
+        Vector8 r {};
+
+        for (int i = 0; i < 8; ++i)
+            r[i] = std::sqrt (x[i]);
+
+        return r;
+    #else
         return __builtin_ia32_sqrtps256 (x);
+    #endif
     }
 #endif
 
@@ -195,7 +206,7 @@ namespace SimdLanes
         {
             return base[index];
         }
-#if KARVELO_SIMD_VECTOR8
+#if KARVELO_SIMD_VECTOR8 && ! defined(__clang__) // as for the square root
         else if constexpr (laneCount<V> == 8)
         {
             const auto allLanes = (Vector8) (Int8 {} - 1);
@@ -204,7 +215,7 @@ namespace SimdLanes
 #endif
         else
         {
-            V v;
+            V v {};
 
             for (int i = 0; i < laneCount<V>; ++i)
                 v[i] = base[index[i]];
