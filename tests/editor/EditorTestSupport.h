@@ -6,6 +6,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
 
 namespace juce
@@ -24,6 +25,25 @@ namespace EditorTestSupport
         while (juce::Time::getMillisecondCounter() < end)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (2);
+    }
+
+    // Runs the message loop until the condition holds, looking after every message, or until
+    // the time is up. Looking that often matters for states that last only a few timer ticks,
+    // like a pop-up menu that closes itself when no window of ours has the focus.
+    inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
     }
 
     // A processor and its editor, made and closed the way a host does it: the processor is

@@ -143,10 +143,9 @@ TEST_F (MenuTest, MenuButtonOpensTheMenu)
 {
     ASSERT_EQ (openMenuWindow(), nullptr);
     Access::valueLabel (editor()).setVisible (false);
-    Access::parMenuBox (editor()).triggerClick();
-    EditorTestSupport::pumpMessages (50);
+    Access::parMenuBox (editor()).triggerClick(); // the click arrives as a message
 
-    EXPECT_NE (openMenuWindow(), nullptr);
+    ASSERT_TRUE (EditorTestSupport::pumpUntil ([] { return openMenuWindow() != nullptr; }, 2000));
     EXPECT_EQ (entriesOf (Access::mainMenu (editor())).size(), 3u);
     EXPECT_FALSE (Access::valueLabel (editor()).isVisible());
 }

@@ -31,22 +31,7 @@ namespace OpenGLTestSupport
         moving     // levels and meters that swing with the frame number, no clip
     };
 
-    // Pumps the message loop (the render thread sometimes needs it for its lock) until the
-    // condition holds or the time is up.
-    inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            EditorTestSupport::pumpMessages (5);
-        }
-
-        return true;
-    }
+    using EditorTestSupport::pumpUntil;
 
     // What one frame left behind.
     struct FrameRecord
