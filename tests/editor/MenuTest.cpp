@@ -159,11 +159,10 @@ TEST_F (MenuTest, ChoosingADisplayStyleSetsTheParameterAndTheThreeDisplays)
     auto* window = openMenuWindow();
     ASSERT_NE (window, nullptr);
 
-    window->exitModalState (15); // "1980s"
-    EditorTestSupport::pumpMessages (50);
+    window->exitModalState (15); // "1980s", delivered as a message
+    EXPECT_TRUE (EditorTestSupport::pumpUntil ([this] { return imagingParameter() == 5.0f; }, 2000));
 
     EXPECT_FLOAT_EQ (holder.processor.getParameters()[9]->getValue(), 5.0f / 16.0f);
-    EXPECT_FLOAT_EQ (imagingParameter(), 5.0f);
     expectDisplayType (5);
 
     // And back through the menu handler directly, for the first style.

@@ -211,15 +211,15 @@ TEST_F (EditorFixture, MovingAControlShowsItsValue)
     // A change from the host reaches the slider through its attachment and shows the same way.
     Access::valueLabel (e).setVisible (false);
     processor().setParameterPlain (ParameterIDs::gain, 0.25f);
-    EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (Access::valueLabel (e).getText(), "-12.04dB");
+    EXPECT_TRUE (EditorTestSupport::pumpUntil ([&] { return Access::valueLabel (e).getText() == "-12.04dB"; }, 2000))
+        << Access::valueLabel (e).getText();
     EXPECT_TRUE (Access::valueLabel (e).isVisible());
     EXPECT_EQ (Access::valueLabel (e).getWidth(), 80);
 
     // The algorithm knob shows its name, in its own 0..3 range.
     processor().setParameterPlain (ParameterIDs::algorithm, 3.0f);
-    EditorTestSupport::pumpMessages (100);
-    EXPECT_EQ (Access::valueLabel (e).getText(), "Mono Split");
+    EXPECT_TRUE (EditorTestSupport::pumpUntil ([&] { return Access::valueLabel (e).getText() == "Mono Split"; }, 2000))
+        << Access::valueLabel (e).getText();
 
     // A toggle shows on and off.
     Access::parActive (e).setToggleState (false, juce::sendNotificationSync);
