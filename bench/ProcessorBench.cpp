@@ -229,7 +229,9 @@ int main()
 
     for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
-        const int frameSize = sampleRate >= 96000.0 ? 8192 : (sampleRate >= 48000.0 ? 4096 : 2048);
+        KarveloAudioProcessor probe; // the frame size at this rate is the latency it reports
+        probe.prepareToPlay (sampleRate, 512);
+        const int frameSize = probe.getLatencySamples();
         const double framesPerRun = std::floor (sampleRate * seconds / (frameSize / 4));
         const double transformsPerRun = 4.0 * framesPerRun * transformSeconds (frameSize);
 

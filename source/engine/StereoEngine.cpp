@@ -78,7 +78,7 @@ void StereoEngine::prepare (float newSampleRate)
 
     const int previousBins = numBins;
     frameSize = sampleRate >= 96000.0f ? 8192 : (sampleRate >= 48000.0f ? 4096 : 2048);
-    outputMask = inputMask = 2 * frameSize - 1;
+    ringMask = 2 * frameSize - 1;
     numBins = frameSize / 2;
 
     // The onset history survives a prepare at the same frame size; bins that a larger frame
@@ -95,7 +95,7 @@ void StereoEngine::prepare (float newSampleRate)
     }
 
     samplesSinceFrame = 0;
-    writeIndex = readIndex = 0;
+    writeIndex = 0;
     activeLevel = 1.0f;
     fadeStep = 2.2675737e-9f * sampleRate;
     displayIndex.store (0, relaxed);
@@ -247,12 +247,12 @@ void StereoEngine::processRun (const float* inLeft, const float* inRight, float*
 
     // Sample i goes to ring position writeIndex + 1 + i and comes out of the position one frame
     // before it; the run is cut where either position wraps.
-    const int ringSize = inputMask + 1;
+    const int ringSize = ringMask + 1;
 
     for (int done = 0; done < count;)
     {
-        const int position = (writeIndex + 1 + done) & inputMask;
-        const int tap = (position - frameSize) & inputMask;
+        const int position = (writeIndex + 1 + done) & ringMask;
+        const int tap = (position - frameSize) & ringMask;
         const int length = std::min ({ count - done, ringSize - position, ringSize - tap });
 
         input.in[0] = inLeft + done;
@@ -278,7 +278,7 @@ void StereoEngine::processRun (const float* inLeft, const float* inRight, float*
         done += length;
     }
 
-    writeIndex = readIndex = (writeIndex + count) & inputMask;
+    writeIndex = (writeIndex + count) & ringMask;
 }
 
 bool StereoEngine::stepFade (int count, EngineKernels::SampleOutput& output) noexcept
@@ -355,11 +355,11 @@ void StereoEngine::processBypassed (const float* inLeft, const float* inRight, f
     for (int done = 0; done < numSamples;)
     {
         const int count = std::min (numSamples - done, frameSize);
-        const int ringSize = inputMask + 1;
+        const int ringSize = ringMask + 1;
 
-        // Clearing as the read position passes means processing resumes from silence after a
-        // bypass of a frame or more.
-        forEachRun (readIndex, count, ringSize, [this] (int position, int, int length)
+        // Clearing the output ring as the positions pass means processing resumes from silence
+        // after a bypass of a frame or more.
+        forEachRun (writeIndex, count, ringSize, [this] (int position, int, int length)
         {
             for (auto& ring : outputRing)
                 std::fill_n (ring.data() + position, length, 0.0f);
@@ -367,7 +367,7 @@ void StereoEngine::processBypassed (const float* inLeft, const float* inRight, f
 
         // Every input of the piece is stored before any output is written, so the outputs may
         // be the inputs.
-        const int first = (writeIndex + 1) & inputMask;
+        const int first = (writeIndex + 1) & ringMask;
         const float* in[2] = { inLeft + done, inRight + done };
         float* out[2] = { outLeft + done, outRight + done };
 
@@ -380,13 +380,13 @@ void StereoEngine::processBypassed (const float* inLeft, const float* inRight, f
             }
         });
 
-        forEachRun ((first - frameSize) & inputMask, count, ringSize, [&] (int position, int sample, int length)
+        forEachRun ((first - frameSize) & ringMask, count, ringSize, [&] (int position, int sample, int length)
         {
             for (int c = 0; c < 2; ++c)
                 std::copy_n (bypassRing[c].data() + position, length, out[c] + sample);
         });
 
-        writeIndex = readIndex = (writeIndex + count) & inputMask;
+        writeIndex = (writeIndex + count) & ringMask;
         done += count;
     }
 }
@@ -448,11 +448,11 @@ void StereoEngine::runFrame (int newestPosition) noexcept
 void StereoEngine::windowFrame (int newestPosition) noexcept
 {
     // The frame holds the N samples stored before the newest one.
-    const int start = (newestPosition - frameSize) & inputMask;
+    const int start = (newestPosition - frameSize) & ringMask;
 
     for (int c = 0; c < 2; ++c)
     {
-        forEachRun (start, frameSize, inputMask + 1, [&] (int ringPosition, int k, int count)
+        forEachRun (start, frameSize, ringMask + 1, [&] (int ringPosition, int k, int count)
         {
             kernels->windowFrame ({ workBuffer[c].data() + k, inputRing[c].data() + ringPosition, analysisWindow.data() + k, count });
         });
@@ -473,8 +473,8 @@ void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* fra
     // Frame sample k lands on the output position of the input it came from. The first 3N/4
     // samples add to what earlier frames left; the last N/4 reach positions no frame has
     // touched since they were last read, and replace them.
-    const int ringSize = outputMask + 1;
-    const int start = (newestPosition - frameSize) & outputMask;
+    const int ringSize = ringMask + 1;
+    const int start = (newestPosition - frameSize) & ringMask;
     const float* window = analysisWindow.data();
 
     forEachRun (start, overlapSplit, ringSize, [=] (int ringPosition, int k, int count)
@@ -482,7 +482,7 @@ void StereoEngine::overlapAdd (float* ring, int newestPosition, const float* fra
         kernels->overlapAdd ({ ring + ringPosition, frame + k, window + k, count, false });
     });
 
-    const int tailStart = (start + overlapSplit) & outputMask;
+    const int tailStart = (start + overlapSplit) & ringMask;
 
     forEachRun (tailStart, frameSize - overlapSplit, ringSize, [=] (int ringPosition, int k, int count)
     {

@@ -166,16 +166,14 @@ private:
 
     // Geometry, set by `prepare`.
     float sampleRate = 44410.0f;
-    int outputMask = 0;
-    int inputMask = 0;
+    int ringMask = 0; // every ring holds two frames, indexed alike
     int numBins = 0;
     int hopSize = 0;
     int overlapSplit = 0;
     float synthesisScale = 0.0f;
     float binWidth = 0.0f;
 
-    int writeIndex = 0;
-    int readIndex = 0;
+    int writeIndex = 0; // the ring position of the newest sample stored
     int samplesSinceFrame = 0;
 
     // Every table is allocated once, for the largest frame, so that nothing moves after
