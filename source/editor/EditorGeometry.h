@@ -26,6 +26,16 @@ namespace EditorGeometry
     inline const juce::Rectangle<int> equaliserPanel { 64, 984, 896, 216 };
     inline const juce::Rectangle<int> frequencyScale { 56, 1208, 912, 24 };
 
+    // A rectangle of the picture in the pixels of a window `scale` times as wide; halves go to
+    // the even neighbour.
+    inline juce::Rectangle<int> scaled (juce::Rectangle<int> picture, float scale)
+    {
+        return { juce::roundToInt (scale * (float) picture.getX()),
+                 juce::roundToInt (scale * (float) picture.getY()),
+                 juce::roundToInt (scale * (float) picture.getWidth()),
+                 juce::roundToInt (scale * (float) picture.getHeight()) };
+    }
+
     // The background is fully transparent in one window per OpenGL display, so that the frame
     // drawn behind the component layer shows through. Each window starts one pixel left of its
     // display, as the committed background picture has it.

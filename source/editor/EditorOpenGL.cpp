@@ -43,22 +43,24 @@ void KarveloAudioProcessorEditor::renderOpenGL()
     {
     }
 
+    // One layout for the whole frame, even should the editor lay itself out meanwhile.
+    const auto layout = displayLayout.read();
+
     if (framesToClear != 0)
     {
-        const auto editorBounds = displayLayout.read().editor;
-        setViewport (surfaceViewport (editorBounds.getWidth(),
-                                      editorBounds.getHeight(),
+        setViewport (surfaceViewport (layout.editor.getWidth(),
+                                      layout.editor.getHeight(),
                                       (float) openGLContext.getRenderingScale()));
         glUseProgram (0);
         glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
         glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    mainPanel->renderDisplay();
+    mainPanel->renderDisplay (layout);
 
-    equaliserPanel->renderDisplay();
+    equaliserPanel->renderDisplay (layout);
 
-    widthPanel->renderDisplay();
+    widthPanel->renderDisplay (layout);
 }
 
 void KarveloAudioProcessorEditor::openGLContextClosing()

@@ -17,8 +17,8 @@ EqualiserPanelUniforms::EqualiserPanelUniforms (const juce::OpenGLShaderProgram&
 }
 
 //==============================================================================
-EqualiserPanel::EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces)
-    : OpenGLPanel (processorToShow, context, displayPlaces, &DisplayLayout::Snapshot::equaliserPanel)
+EqualiserPanel::EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context)
+    : OpenGLPanel (processorToShow, context, &DisplayLayout::Snapshot::equaliserPanel)
 {
     equaliser = std::make_unique<Equaliser> (processor);
     addAndMakeVisible (*equaliser);
@@ -51,7 +51,7 @@ void EqualiserPanel::releaseShaders()
         spectrumTexture.release();
 }
 
-void EqualiserPanel::renderDisplay()
+void EqualiserPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
 {
     using namespace juce::gl;
 
@@ -63,7 +63,7 @@ void EqualiserPanel::renderDisplay()
         dynamicTexture.uploadSpectrum (spectrumTexture, spectrum.data());
 
     // Without a linked program (a shader that failed to build) the panel draws nothing.
-    if (const auto* linked = beginFrame (0))
+    if (const auto* linked = beginFrame (0, layout))
     {
         glDisable (GL_BLEND);
         glActiveTexture (GL_TEXTURE0);

@@ -33,9 +33,7 @@ struct EqualiserPanelUniforms
 class EqualiserPanel : public OpenGLPanel<EqualiserPanelUniforms>
 {
 public:
-    using ShaderUniforms = EqualiserPanelUniforms;
-
-    EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
+    EqualiserPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context);
     ~EqualiserPanel() override;
 
     void resized() override;
@@ -43,7 +41,7 @@ public:
     // OpenGL thread, context current: build the program and quad for a new context, draw one
     // frame, and give the GL objects (and the texture) back before the context goes.
     void createShaders();
-    void renderDisplay();
+    void renderDisplay (const DisplayLayout::Snapshot& layout);
     void releaseShaders() override;
 
     // Display type 0..5; written on the message thread, read by the renderer every frame.

@@ -64,9 +64,9 @@ void KarveloAudioProcessorEditor::createLooksAndPanels()
     // Made before the first layout pass, which places every panel; they join the editor's
     // children later, in their stacking order.
     shapePanel = std::make_unique<ShapePanel> (ownerProcessor);
-    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, openGLContext, displayLayout);
-    mainPanel = std::make_unique<MainPanel> (ownerProcessor, openGLContext, displayLayout);
-    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, openGLContext, displayLayout);
+    widthPanel = std::make_unique<WidthPanel> (ownerProcessor, openGLContext);
+    mainPanel = std::make_unique<MainPanel> (ownerProcessor, openGLContext);
+    equaliserPanel = std::make_unique<EqualiserPanel> (ownerProcessor, openGLContext);
 
     rotaryLook = std::make_unique<RotaryTick>();
     selectorLook = std::make_unique<RotSelectorTick>();
@@ -290,14 +290,7 @@ void KarveloAudioProcessorEditor::resized()
 
     scale = (float) getWidth() / (float) backgroundWidth;
 
-    // Picture pixels to window pixels, halves to the even neighbour.
-    auto place = [this] (juce::Component& child, juce::Rectangle<int> picture)
-    {
-        child.setBounds (juce::roundToInt (scale * (float) picture.getX()),
-                         juce::roundToInt (scale * (float) picture.getY()),
-                         juce::roundToInt (scale * (float) picture.getWidth()),
-                         juce::roundToInt (scale * (float) picture.getHeight()));
-    };
+    auto place = [this] (juce::Component& child, juce::Rectangle<int> picture) { child.setBounds (EditorGeometry::scaled (picture, scale)); };
 
     using namespace EditorGeometry;
 

@@ -18,12 +18,9 @@ namespace KnobPointers
         }
 
         juce::Graphics::ScopedSaveState barState (g);
-        g.setColour (juce::Colours::black);
-        g.setOpacity (1.0f);
         g.addTransform (knob.placement);
         g.fillRoundedRectangle (bar, 0.0f);
 
-        g.setOpacity (1.0f);
         g.setColour (pointerColour);
         g.fillRoundedRectangle (pointer, 0.0f);
     }

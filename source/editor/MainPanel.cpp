@@ -6,8 +6,8 @@
 
 using namespace juce::gl;
 
-MainPanel::MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces)
-    : OpenGLPanel (processorToShow, context, displayPlaces, &DisplayLayout::Snapshot::mainPanel)
+MainPanel::MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context)
+    : OpenGLPanel (processorToShow, context, &DisplayLayout::Snapshot::mainPanel)
     , algorithmValue (*processorToShow.parameters.getRawParameterValue (ParameterIDs::algorithm))
 {
     // The context is created only once the editor is on screen, so this request still counts.
@@ -53,7 +53,7 @@ void MainPanel::createShaders()
     buildPrograms (fragmentTexts);
 }
 
-void MainPanel::renderDisplay()
+void MainPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
 {
     const auto values = takeHandOffValues (processor,
                                            algorithmValue.load (std::memory_order_relaxed),
@@ -62,9 +62,7 @@ void MainPanel::renderDisplay()
 
     // Without a linked program nothing is drawn, but the hand-offs are still consumed above, so
     // the peaks and the clip level keep falling as they do while the display draws.
-    juce::Rectangle<int> area;
-
-    if (const auto* linked = beginFrame (imaging.load (std::memory_order_relaxed), &area))
+    if (const auto* linked = beginFrame (imaging.load (std::memory_order_relaxed), layout))
     {
         const auto& uniforms = *linked->uniforms;
 
@@ -85,7 +83,7 @@ void MainPanel::renderDisplay()
 
         // In component pixels: the shaders' bands are spaced in these, not in physical pixels.
         if (uniforms.resolution != nullptr)
-            uniforms.resolution->set ((float) area.getWidth(), (float) area.getHeight());
+            uniforms.resolution->set ((float) layout.mainPanel.getWidth(), (float) layout.mainPanel.getHeight());
 
         // Blended over the previous frame: a style's alpha sets how long its trails last.
         glEnable (GL_BLEND);

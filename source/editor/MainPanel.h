@@ -12,9 +12,6 @@
 
 class KarveloAudioProcessor;
 
-// The large stereo display. Its picture is drawn with OpenGL behind the component layer, in one
-// of six styles, from the output levels, the band meters and the clip state; as a component it
-// carries the hover help and the clip warning above that picture.
 struct MainPanelUniforms
 {
     explicit MainPanelUniforms (const juce::OpenGLShaderProgram& program);
@@ -23,13 +20,14 @@ struct MainPanelUniforms
     std::unique_ptr<juce::OpenGLShaderProgram::Uniform> clipped, ticker, stereo, monoExpand, resolution;
 };
 
+// The large stereo display. Its picture is drawn with OpenGL behind the component layer, in one
+// of six styles, from the output levels, the band meters and the clip state; as a component it
+// carries the hover help and the clip warning above that picture.
 class MainPanel : public OpenGLPanel<MainPanelUniforms>
 {
 public:
-    using ShaderUniforms = MainPanelUniforms;
-
     // Asks the context for OpenGL 3.2, which the display programs need.
-    MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
+    MainPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context);
     ~MainPanel() override;
 
     void resized() override;
@@ -38,7 +36,7 @@ public:
     void createShaders();
     // Draws one frame in the display type's style over what the surface holds, and consumes the
     // processor's hand-off values.
-    void renderDisplay();
+    void renderDisplay (const DisplayLayout::Snapshot& layout);
 
     // What one frame feeds the programs.
     struct FrameValues

@@ -18,7 +18,8 @@ class KarveloAudioProcessor;
 // texts, into the viewport of its own place in the editor.
 //
 // createShaders, renderDisplay and releaseShaders run on the OpenGL thread with the context
-// current; everything else on the message thread.
+// current; everything else on the message thread. Each frame the renderer reads the displays'
+// places once and hands the same snapshot to every display, so that they draw one layout.
 template <typename Uniforms>
 class OpenGLPanel : public juce::Component
 {
@@ -36,13 +37,9 @@ public:
 protected:
     friend struct DisplayTestAccess;
 
-    OpenGLPanel (KarveloAudioProcessor& processorToShow,
-                 juce::OpenGLContext& contextToDrawWith,
-                 const DisplayLayout& displayPlaces,
-                 Place placeOfThisDisplay)
+    OpenGLPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& contextToDrawWith, Place placeOfThisDisplay)
         : processor (processorToShow)
         , openGLContext (contextToDrawWith)
-        , displayLayout (displayPlaces)
         , place (placeOfThisDisplay)
     {
     }
@@ -55,24 +52,16 @@ protected:
 
     // Starts drawing a frame with the program built from fragment text number sourceIndex (or
     // the first that linked): sets the viewport to this display's place and makes the program
-    // current. Null when there is nothing to draw with, and then nothing is touched. The place
-    // in component pixels goes to drawnArea when asked for.
-    const Linked* beginFrame (int sourceIndex, juce::Rectangle<int>* drawnArea = nullptr)
+    // current. Null when there is nothing to draw with, and then nothing is touched.
+    const Linked* beginFrame (int sourceIndex, const DisplayLayout::Snapshot& layout)
     {
         const auto* linked = programs.select (sourceIndex);
 
         if (linked == nullptr || programs.quad == nullptr)
             return nullptr;
 
-        const auto snapshot = displayLayout.read();
-        const auto area = snapshot.*place;
-
-        setViewport (displayViewport (area, snapshot.editor.getHeight(), (float) openGLContext.getRenderingScale()));
+        setViewport (displayViewport (layout.*place, layout.editor.getHeight(), (float) openGLContext.getRenderingScale()));
         linked->program->use();
-
-        if (drawnArea != nullptr)
-            *drawnArea = area;
-
         return linked;
     }
 
@@ -83,7 +72,6 @@ protected:
     DisplayPrograms<Uniforms> programs;
 
 private:
-    const DisplayLayout& displayLayout;
     const Place place;
 
     JUCE_DECLARE_NON_COPYABLE (OpenGLPanel)

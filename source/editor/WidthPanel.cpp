@@ -6,8 +6,8 @@
 
 using namespace juce::gl;
 
-WidthPanel::WidthPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces)
-    : OpenGLPanel (processorToShow, context, displayPlaces, &DisplayLayout::Snapshot::widthPanel)
+WidthPanel::WidthPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context)
+    : OpenGLPanel (processorToShow, context, &DisplayLayout::Snapshot::widthPanel)
 {
 }
 
@@ -24,10 +24,10 @@ void WidthPanel::createShaders()
     buildPrograms ({ shaderText (BinaryData::WidthDisplay_frag, BinaryData::WidthDisplay_fragSize) });
 }
 
-void WidthPanel::renderDisplay()
+void WidthPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
 {
     // Nothing to draw with when the program did not link.
-    if (const auto* linked = beginFrame (0))
+    if (const auto* linked = beginFrame (0, layout))
     {
         // The raw slider value 0..1 (0.5 leaves the width as it is), not the working value.
         if (linked->uniforms->width != nullptr)

@@ -24,14 +24,12 @@ struct WidthPanelUniforms
 class WidthPanel : public OpenGLPanel<WidthPanelUniforms>
 {
 public:
-    using ShaderUniforms = WidthPanelUniforms;
-
-    WidthPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context, const DisplayLayout& displayPlaces);
+    WidthPanel (KarveloAudioProcessor& processorToShow, juce::OpenGLContext& context);
     ~WidthPanel() override;
 
     void createShaders();
     // Draws one frame; the strip replaces what the surface holds in its rectangle.
-    void renderDisplay();
+    void renderDisplay (const DisplayLayout::Snapshot& layout);
 
 private:
     friend struct DisplayTestAccess;

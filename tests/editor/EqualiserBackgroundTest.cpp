@@ -83,10 +83,7 @@ namespace
             auto& panel = *Access::equaliserPanel (*editor);
             const auto target = DisplayAccess::frameCount (panel) + frames;
 
-            for (int i = 0; i < 300 && DisplayAccess::frameCount (panel) < target; ++i)
-                EditorTestSupport::pumpMessages (10);
-
-            return DisplayAccess::frameCount (panel) >= target;
+            return EditorTestSupport::pumpUntil ([&] { return DisplayAccess::frameCount (panel) >= target; }, 3000);
         }
 
         // Draws the background once into a surface of our own and returns the panel's viewport
@@ -113,7 +110,7 @@ namespace
                                            glDisable (GL_DEPTH_TEST);
                                            glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
                                            glClear (GL_COLOR_BUFFER_BIT);
-                                           panel.renderDisplay();
+                                           panel.renderDisplay (Access::displayLayout (*editor).read());
 
                                            pixels.resize ((size_t) (viewport.getWidth() * viewport.getHeight()));
                                            target.readPixels (pixels.data(), viewport);

@@ -10,7 +10,6 @@ struct EqualiserTestAccess
     static int numPoints (const Equaliser& e) { return e.numPoints; }
     static const juce::Path& curvePath (const Equaliser& e) { return e.curvePath; }
     static int& selectedIndex (Equaliser& e) { return e.selectedIndex; }
-    static juce::Point<float> dragAnchor (const Equaliser& e) { return e.dragAnchor; }
 
     // Applies the parameter changes that other threads left, as the timer does.
     static void applyPendingChanges (Equaliser& e) { e.applyPendingChanges(); }

@@ -8,15 +8,6 @@
 
 using namespace ArtworkGeometry;
 
-namespace
-{
-    juce::Rectangle<int> scaled (juce::Rectangle<int> r, float scale)
-    {
-        return { juce::roundToInt (scale * (float) r.getX()), juce::roundToInt (scale * (float) r.getY()),
-                 juce::roundToInt (scale * (float) r.getWidth()), juce::roundToInt (scale * (float) r.getHeight()) };
-    }
-}
-
 PreviewRenderer::PreviewRenderer (const ArtworkSet& artworkToShow, const ArtworkStyle& styleToUse)
     : artwork (artworkToShow), style (styleToUse)
 {
