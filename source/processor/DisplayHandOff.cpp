@@ -23,19 +23,16 @@ DisplayHandOff::Levels DisplayHandOff::takeFrame() noexcept
     constexpr auto relaxed = std::memory_order_relaxed;
 
     Levels levels;
-    levels.peakLeft = peakLeft.load (relaxed);
-    levels.peakRight = peakRight.load (relaxed);
-    levels.clipLevel = clipLevel.load (relaxed);
+
+    // Each level as this frame shows it, lowered in the same compare-exchange, so that a raise
+    // by the audio thread meanwhile is kept (and decayed) rather than overwritten.
+    levels.peakLeft = updateAtomic (peakLeft, [] (float peak) { return peak * 0.93f; });
+    levels.peakRight = updateAtomic (peakRight, [] (float peak) { return peak * 0.93f; });
+    levels.clipLevel = updateAtomic (clipLevel, [] (float level) { return std::max (0.0f, level - 0.1f); });
 
     // Taken and cleared in one step: a meter raised after this look counts for the next frame.
     levels.punchMeter = punchMeter.exchange (0.0f, relaxed);
     levels.sizzleMeter = sizzleMeter.exchange (0.0f, relaxed);
-
-    // Read again and lowered by compare-exchange, so that a raise by the audio thread meanwhile
-    // is kept (and decayed) rather than overwritten.
-    updateAtomic (peakLeft, [] (float peak) { return peak * 0.93f; });
-    updateAtomic (peakRight, [] (float peak) { return peak * 0.93f; });
-    updateAtomic (clipLevel, [] (float level) { return std::max (0.0f, level - 0.1f); });
 
     return levels;
 }

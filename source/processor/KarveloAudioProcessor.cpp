@@ -2,8 +2,6 @@
 
 #include "../editor/KarveloAudioProcessorEditor.h"
 
-#include <cmath>
-
 KarveloAudioProcessor::KarveloAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)

@@ -47,6 +47,27 @@ namespace ParameterList
         }
 
         static_assert (hasDistinctIDs(), "every parameter needs an ID of its own");
+
+        // The point rows are found by their place in the list.
+        constexpr bool pointRowsAreInPlace()
+        {
+            if (numParameters != firstPointRow + 2 * ParameterIDs::numEQPoints + 1)
+                return false;
+
+            for (int point = 0; point < ParameterIDs::numEQPoints; ++point)
+            {
+                const auto* x = pointXRow (point).id;
+                const auto* y = pointYRow (point).id;
+
+                if (x[0] != 'e' || x[1] != 'q' || x[2] != 'X' || y[0] != 'e' || y[1] != 'q' || y[2] != 'Y'
+                    || compareIDs (x + 3, y + 3) != 0)
+                    return false;
+            }
+
+            return compareIDs (pointXRow (0).id, "eqX0") == 0 && compareIDs (pointYRow (ParameterIDs::numEQPoints - 1).id, "eqY15") == 0;
+        }
+
+        static_assert (pointRowsAreInPlace(), "the point rows must run x, y from point 0 up, from firstPointRow on");
     } // namespace
 
     // Called by the change handler on whichever thread changes a parameter, the audio thread

@@ -159,7 +159,7 @@ std::vector<Vst3Hosting::ProgramList> Vst3Hosting::readProgramLists (juce::Audio
         if (units->getProgramListInfo (i, info) != Steinberg::kResultOk)
             continue;
 
-        ProgramList list { juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) info.name)), {} };
+        ProgramList list;
 
         for (Steinberg::int32 k = 0; k < info.programCount; ++k)
         {

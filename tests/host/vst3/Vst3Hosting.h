@@ -52,7 +52,6 @@ public:
     // names of its programs; empty when the component offers none.
     struct ProgramList
     {
-        juce::String name;
         std::vector<juce::String> programNames;
     };
 
