@@ -96,8 +96,15 @@ void StereoEngine::prepare (float newSampleRate)
 
     samplesSinceFrame = 0;
     writeIndex = 0;
-    activeLevel = 1.0f;
     fadeStep = 2.2675737e-9f * sampleRate;
+
+    // Hosts prepare again whenever they reactivate the plug-in, change the rate or the block
+    // size, or load a session: the engine starts in the state asked for last, with no fade, so
+    // a plug-in switched off stays dry from its first sample. A request made during or after
+    // this prepare still fades.
+    applyActiveRequest();
+    activeLevel = activeWanted ? 1.0f : 0.0f;
+    rampStep = 0.0f;
     displayIndex.store (0, relaxed);
     punchLevel.store (0.0f, relaxed);
     sizzleLevel.store (0.0f, relaxed);
@@ -194,11 +201,16 @@ void StereoEngine::applyActiveRequest() noexcept
 
     const int request = activeRequest.exchange (noActiveRequest, relaxed);
 
+    if (request == noActiveRequest)
+        return;
+
     // A fade heads for the state asked for: it starts, reverses, or stops where the level
     // already is there.
-    if (request == 1)
+    activeWanted = request == 1;
+
+    if (activeWanted)
         rampStep = activeLevel >= 1.0f ? 0.0f : fadeStep;
-    else if (request == 0)
+    else
         rampStep = activeLevel <= 0.0f ? 0.0f : -fadeStep;
 }
 

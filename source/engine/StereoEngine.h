@@ -84,7 +84,8 @@ public:
     void processBypassed (float left, float right, float* outLeft, float* outRight) noexcept;
 
     /** Fades the processed path in or out over 441,000,000 / sampleRate processed samples. The
-        fade always heads for the state asked for last, reversing one that runs the other way. */
+        fade always heads for the state asked for last, reversing one that runs the other way.
+        `prepare` puts the engine straight into the state asked for last, with no fade. */
     void setActive (bool on) noexcept;
 
     /** Asks for the equaliser curve to be rebuilt from the owner's points before the next
@@ -157,12 +158,13 @@ private:
     SimdKernel kernel = SimdKernel::scalar;
     const EngineKernels::Set* kernels = nullptr;
 
-    // Fade and output stage (audio thread; `prepare` sets the level to 1).
+    // Fade and output stage (audio thread; `prepare` sets the level to the state asked for).
     float activeLevel = 1.0f;
     float rampStep = 0.0f;
     float fadeStep = 0.0f;
     float shapeSmoothed = 0.0f;
-    std::atomic<int> activeRequest { -1 }; // -1: none; otherwise the last state asked for
+    bool activeWanted = true; // the state asked for last, once the request has been taken
+    std::atomic<int> activeRequest { -1 }; // -1: none taken since; otherwise the last state asked for
 
     // Geometry, set by `prepare`.
     float sampleRate = 44410.0f;

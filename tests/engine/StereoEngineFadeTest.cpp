@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace EngineTest;
 using Access = StereoEngineTestAccess;
 
@@ -122,30 +125,128 @@ TEST (StereoEngineFade, RequestDuringAFadeReversesIt)
     EXPECT_EQ (Access::activeLevel (e.engine), 0.0f);
 }
 
-TEST (StereoEngineFade, PrepareSetsTheLevelToOneAndKeepsTheRamp)
+namespace
 {
-    DefaultEngine e;
-    e.engine.prepare (44100.0f);
+    // RMS of (output[i + delay] - input[i]) against the RMS of the input, over both channels.
+    double relativeDelayError (const StereoSignal& input, const StereoSignal& output, size_t delay)
+    {
+        double error = 0.0, reference = 0.0;
 
-    // During a fade down: it runs again from 1.
-    e.engine.setActive (false);
-    processSamples (e.engine, 5000);
-    e.engine.prepare (44100.0f);
-    EXPECT_EQ (Access::activeLevel (e.engine), 1.0f);
-    EXPECT_EQ (samplesUntilFadeEnds (e.engine), 10000);
-    EXPECT_EQ (Access::activeLevel (e.engine), 0.0f);
+        for (size_t i = 0; i + delay < output.size(); ++i)
+        {
+            const double dl = (double) output.left[i + delay] - (double) input.left[i];
+            const double dr = (double) output.right[i + delay] - (double) input.right[i];
+            error += dl * dl + dr * dr;
+            reference += (double) input.left[i] * input.left[i] + (double) input.right[i] * input.right[i];
+        }
 
-    // In the off state: fully on, and it stays so.
-    e.engine.prepare (44100.0f);
-    processSamples (e.engine, 100);
-    EXPECT_EQ (Access::activeLevel (e.engine), 1.0f);
-    EXPECT_EQ (Access::rampStep (e.engine), 0.0f);
+        return std::sqrt (error / reference);
+    }
+} // namespace
 
-    // A request made before the prepare still counts after it.
-    e.engine.setActive (false);
-    e.engine.prepare (48000.0f);
-    EXPECT_GT (samplesUntilFadeEnds (e.engine), 9000);
-    EXPECT_EQ (Access::activeLevel (e.engine), 0.0f);
+TEST (StereoEngineFade, PrepareStartsInTheStateAskedForLastWithNoFade)
+{
+    // A host prepares again on every reactivation, rate or block-size change and session load.
+    // Full width makes the processed path plainly differ from the dry tap.
+    struct Case
+    {
+        const char* name;
+        std::function<void (StereoEngine&)> before; // what happens between the first prepare and the next
+        float rate;
+        bool dry;
+    };
+
+    const auto fadeOff = [] (StereoEngine& engine)
+    {
+        engine.setActive (false);
+        samplesUntilFadeEnds (engine);
+    };
+
+    const Case cases[] = {
+        { "off before the first prepare", [] (StereoEngine& engine) { engine.setActive (false); }, 44100.0f, true },
+        { "off, prepared again at the same rate", fadeOff, 44100.0f, true },
+        { "off, prepared again at a new rate", fadeOff, 48000.0f, true },
+        { "on, prepared again", [] (StereoEngine&) {}, 44100.0f, false },
+        { "in the middle of a fade down", [] (StereoEngine& engine) { engine.setActive (false); processSamples (engine, 5000); }, 44100.0f, true },
+        { "in the middle of a fade up",
+          [&] (StereoEngine& engine)
+          {
+              fadeOff (engine);
+              engine.setActive (true);
+              processSamples (engine, 5000);
+          },
+          44100.0f,
+          false },
+        { "on, off asked for and not yet taken", [] (StereoEngine& engine) { engine.setActive (false); }, 96000.0f, true },
+        { "off, on asked for and not yet taken",
+          [&] (StereoEngine& engine)
+          {
+              fadeOff (engine);
+              engine.setActive (true);
+          },
+          44100.0f,
+          false },
+        { "off and on again, not yet taken",
+          [] (StereoEngine& engine)
+          {
+              engine.setActive (false);
+              engine.setActive (true);
+          },
+          44100.0f,
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        DefaultEngine e;
+        e.engine.stereoWidth = 2.0f;
+
+        // The constructor prepared the engine at 44410 Hz; the first row asks before any other.
+        if (c.before)
+            c.before (e.engine);
+
+        e.engine.prepare (c.rate);
+        EXPECT_EQ (Access::activeLevel (e.engine), c.dry ? 0.0f : 1.0f) << c.name;
+        EXPECT_EQ (Access::rampStep (e.engine), 0.0f) << c.name;
+
+        const auto frame = (size_t) e.engine.frameSize;
+        const auto input = noise (frame * 4, 7);
+        const auto output = process (e.engine, input);
+
+        if (c.dry)
+        {
+            // The dry tap from the first sample on: silence for a frame, then the input.
+            for (size_t i = 0; i < frame; ++i)
+                ASSERT_TRUE (output.left[i] == 0.0f && output.right[i] == 0.0f) << c.name << ", sample " << i;
+
+            for (size_t i = 0; i + frame < input.size(); ++i)
+            {
+                ASSERT_EQ (output.left[i + frame], input.left[i] + 1.0e-12f) << c.name << ", sample " << i;
+                ASSERT_EQ (output.right[i + frame], input.right[i] - 1.0e-12f) << c.name << ", sample " << i;
+            }
+        }
+        else
+        {
+            EXPECT_GT (relativeDelayError (input, output, frame), 0.5) << c.name;
+        }
+
+        EXPECT_EQ (Access::activeLevel (e.engine), c.dry ? 0.0f : 1.0f) << c.name;
+    }
+}
+
+TEST (StereoEngineFade, RequestAfterAPrepareFadesAsAlways)
+{
+    for (const bool startOn : { true, false })
+    {
+        DefaultEngine e;
+        e.engine.setActive (startOn);
+        e.engine.prepare (44100.0f);
+        processSamples (e.engine, 100);
+
+        e.engine.setActive (! startOn);
+        EXPECT_EQ (samplesUntilFadeEnds (e.engine), 10000) << (startOn ? "from on" : "from off");
+        EXPECT_EQ (Access::activeLevel (e.engine), startOn ? 0.0f : 1.0f);
+    }
 }
 
 TEST (StereoEngineFade, OffGivesTheDryTapExactly)
