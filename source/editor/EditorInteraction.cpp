@@ -209,7 +209,10 @@ void KarveloAudioProcessorEditor::menuResult (int result, KarveloAudioProcessorE
     {
         const auto type = result - menuFirstDisplayType;
         editor->setDisplayType (type);
-        editor->ownerProcessor.setParameterPlain (ParameterIDs::imaging, (float) type);
+
+        EditGesture choice;
+        editor->ownerProcessor.setParameterPlain (ParameterIDs::imaging, (float) type, &choice);
+        choice.end();
     }
 }
 

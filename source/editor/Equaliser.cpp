@@ -44,6 +44,9 @@ Equaliser::~Equaliser()
 {
     stopTimer();
 
+    // Closed in the middle of a drag: the host is told the edit is over.
+    mouseGesture.end();
+
     // Removal waits for a call in progress on another thread, so nothing reaches this object
     // once the last listener is gone.
     auto& parameters = processor.parameters;
@@ -239,14 +242,17 @@ void Equaliser::writeBack()
     // Each write that changes a value comes straight back through parameterChanged, which
     // stores the same value into the same record.
     for (int j = 0; j < numPoints; ++j)
-        processor.setEQPoint (j, { points[j]->x, points[j]->y });
+        processor.setEQPoint (j, { points[j]->x, points[j]->y }, &mouseGesture);
 
-    processor.setParameterPlain (ParameterIDs::numEQ, (float) numPoints);
+    processor.setParameterPlain (ParameterIDs::numEQ, (float) numPoints, &mouseGesture);
 }
 
 //==============================================================================
 void Equaliser::mouseDown (const juce::MouseEvent& e)
 {
+    // A press starts a new action, even if the last one never saw its release.
+    mouseGesture.end();
+
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
     const auto press = e.getPosition().toFloat();
@@ -351,10 +357,17 @@ void Equaliser::mouseDrag (const juce::MouseEvent& e)
     selectedIndex = lowestSelectedIndex();
 
     if (selectedIndex >= 0)
-        processor.setEQPoint (selectedIndex, { x, y });
+        processor.setEQPoint (selectedIndex, { x, y }, &mouseGesture);
 
     resized();
     repaint();
+}
+
+void Equaliser::mouseUp (const juce::MouseEvent&)
+{
+    // The release ends the action wherever it happens: the framework sends it here even when
+    // the pointer has left the panel.
+    mouseGesture.end();
 }
 
 //==============================================================================

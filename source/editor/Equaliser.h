@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../engine/EQPoint.h"
+#include "../processor/EditGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,7 +19,8 @@ class KarveloAudioProcessor;
 //
 // Points are stored as the parameters hold them: x 0..1 left to right, y 0..1 with 0 at the
 // top, so the middle line is 0 dB. Every edit writes all points in use back to the
-// parameters in index order, then numEQ.
+// parameters in index order, then numEQ. The host sees one mouse action, press to release, as
+// one edit gesture: every parameter it changes is inside a gesture of its own.
 //
 // Threads: the records, the path and the selection belong to the message thread. Parameter
 // changes arrive on whichever thread made them (host automation often on the audio thread,
@@ -45,6 +47,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
     // Sorts the records and rebuilds the curve; also called after edits and state loads.
@@ -100,6 +103,9 @@ private:
     juce::Point<float> dragAnchor;
 
     KarveloAudioProcessor& processor;
+
+    // The mouse action under way, from press to release.
+    EditGesture mouseGesture;
 
     PendingChanges pending;
     const std::thread::id messageThread;

@@ -2,6 +2,7 @@
 
 #include "../engine/StereoEngine.h"
 #include "DisplayHandOff.h"
+#include "EditGesture.h"
 #include "EditorResizer.h"
 #include "ParameterIDs.h"
 
@@ -55,11 +56,13 @@ public:
     static float scaledValue (const juce::String& parameterID, float value) noexcept;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    // The editor's writes pass the gesture of the user action that makes them (see
+    // EditGesture); without one, every write notifies the host on its own.
     float getParameterPlain (const juce::String& parameterID) const;
-    void setParameterPlain (const juce::String& parameterID, float value);
+    void setParameterPlain (const juce::String& parameterID, float value, EditGesture* gesture = nullptr);
 
     juce::Point<float> getEQPoint (int index) const;
-    void setEQPoint (int index, juce::Point<float> position);
+    void setEQPoint (int index, juce::Point<float> position, EditGesture* gesture = nullptr);
 
     void rebuildEQ() override;
 

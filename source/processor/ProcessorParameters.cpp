@@ -108,10 +108,21 @@ float KarveloAudioProcessor::getParameterPlain (const juce::String& parameterID)
     return 0.0f;
 }
 
-void KarveloAudioProcessor::setParameterPlain (const juce::String& parameterID, float value)
+namespace
+{
+    void writeNotifyingHost (juce::AudioProcessorParameter& parameter, float normalisedValue, EditGesture* gesture)
+    {
+        if (gesture != nullptr)
+            gesture->write (parameter, normalisedValue);
+        else
+            parameter.setValueNotifyingHost (normalisedValue);
+    }
+} // namespace
+
+void KarveloAudioProcessor::setParameterPlain (const juce::String& parameterID, float value, EditGesture* gesture)
 {
     if (auto* parameter = parameters.getParameter (parameterID))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        writeNotifyingHost (*parameter, parameter->convertTo0to1 (value), gesture);
 }
 
 juce::Point<float> KarveloAudioProcessor::getEQPoint (int index) const
@@ -122,14 +133,14 @@ juce::Point<float> KarveloAudioProcessor::getEQPoint (int index) const
     return { eqXParameters[(size_t) index]->getValue(), eqYParameters[(size_t) index]->getValue() };
 }
 
-void KarveloAudioProcessor::setEQPoint (int index, juce::Point<float> position)
+void KarveloAudioProcessor::setEQPoint (int index, juce::Point<float> position, EditGesture* gesture)
 {
     if (! juce::isPositiveAndBelow (index, ParameterIDs::numEQPoints))
         return;
 
     // x before y: whoever follows the point sees its new x by the time the y change arrives.
-    eqXParameters[(size_t) index]->setValueNotifyingHost (position.x);
-    eqYParameters[(size_t) index]->setValueNotifyingHost (position.y);
+    writeNotifyingHost (*eqXParameters[(size_t) index], position.x, gesture);
+    writeNotifyingHost (*eqYParameters[(size_t) index], position.y, gesture);
 }
 
 void KarveloAudioProcessor::rebuildEQ()

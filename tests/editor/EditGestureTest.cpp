@@ -1,0 +1,347 @@
+// What the host is told while the user edits the equaliser and picks a display style: every
+// parameter an action changes is inside a change gesture of its own, from before its first
+// change until the action ends.
+
+#include "EditorTestAccess.h"
+#include "EditorTestSupport.h"
+#include "EqualiserTestAccess.h"
+
+#include "editor/EqualiserPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using EditorTestSupport::EditorHolder;
+using Access = EditorTestAccess;
+
+namespace
+{
+    using Mods = juce::ModifierKeys;
+
+    // The processor's conversation with the host, as the framework's plug-in clients hear it.
+    struct HostConversation : juce::AudioProcessorListener
+    {
+        enum class Kind
+        {
+            begin,
+            change,
+            end
+        };
+
+        struct Event
+        {
+            Kind kind;
+            juce::String parameter;
+        };
+
+        explicit HostConversation (juce::AudioProcessor& processorToHear) : processor (processorToHear)
+        {
+            processor.addListener (this);
+        }
+
+        ~HostConversation() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { add (Kind::change, index); }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add (Kind::begin, index); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add (Kind::end, index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        void add (Kind kind, int index)
+        {
+            const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+            events.push_back ({ kind, parameter != nullptr ? parameter->getParameterID() : juce::String (index) });
+        }
+
+        std::set<juce::String> parametersWith (Kind kind) const
+        {
+            std::set<juce::String> found;
+
+            for (const auto& event : events)
+                if (event.kind == kind)
+                    found.insert (event.parameter);
+
+            return found;
+        }
+
+        std::set<juce::String> changedParameters() const { return parametersWith (Kind::change); }
+
+        // Each parameter has exactly one gesture, begun before its first change and ended after
+        // its last; every change lies inside it. Returns the first few faults and their number,
+        // empty when there is none.
+        std::string faults() const
+        {
+            std::vector<std::string> found;
+            std::map<juce::String, int> state; // 0 not begun, 1 open, 2 ended
+
+            for (size_t i = 0; i < events.size(); ++i)
+            {
+                const auto& event = events[i];
+                auto& s = state[event.parameter];
+                const auto where = " at event " + std::to_string (i) + " (" + event.parameter.toStdString() + ")";
+
+                if (event.kind == Kind::begin && s != 0)
+                    found.push_back ("a second gesture begins" + where);
+                else if (event.kind == Kind::change && s != 1)
+                    found.push_back ("a change outside a gesture" + where);
+                else if (event.kind == Kind::end && s != 1)
+                    found.push_back ("an end without a gesture" + where);
+
+                s = event.kind == Kind::begin ? 1 : (event.kind == Kind::end ? 2 : s);
+            }
+
+            for (const auto& [parameter, s] : state)
+                if (s == 1)
+                    found.push_back ("a gesture never ends (" + parameter.toStdString() + ")");
+
+            std::string text;
+
+            for (size_t i = 0; i < std::min<size_t> (found.size(), 5); ++i)
+                text += found[i] + "\n";
+
+            if (found.size() > 5)
+                text += "and " + std::to_string (found.size() - 5) + " more\n";
+
+            return text;
+        }
+
+        juce::AudioProcessor& processor;
+        std::vector<Event> events;
+    };
+
+    struct Spot
+    {
+        float x, y;
+    };
+
+    // The editor on screen at the default size, and the user's pointer: events enter through the
+    // window's peer, so the framework routes them as it routes the real pointer's.
+    struct EditGestureTest : ::testing::Test
+    {
+        EditGestureTest()
+        {
+            auto& editor = holder.open();
+            editor.setTopLeftPosition (0, 0); // away from the display's pointer, in the middle
+            editor.addToDesktop (0);
+            editor.setVisible (true);
+            EditorTestSupport::pumpUntil ([&editor] { return editor.isShowing(); }, 5000);
+            EditorTestSupport::pumpMessages (100);
+        }
+
+        ~EditGestureTest() override
+        {
+            Mods::currentModifiers = {};
+            juce::PopupMenu::dismissAllActiveMenus();
+            EditorTestSupport::pumpMessages (50);
+        }
+
+        Equaliser& equaliser() { return *Access::equaliserPanel (*holder.editor)->equaliser; }
+
+        // A point given as the parameters hold it (0..1 across the equaliser), in the window.
+        juce::Point<float> onEqualiser (Spot spot)
+        {
+            auto& eq = equaliser();
+            const juce::Point<float> local (spot.x * (float) eq.getWidth(), spot.y * (float) eq.getHeight());
+            return holder.editor->getLocalPoint (&eq, local).roundToInt().toFloat();
+        }
+
+        void pointer (juce::Point<float> position, Mods mods)
+        {
+            // The framework reads the keys from its global state and the buttons from the event.
+            Mods::currentModifiers = mods;
+            time += 20;
+            holder.editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                                        position,
+                                                        mods,
+                                                        juce::MouseInputSource::defaultPressure,
+                                                        juce::MouseInputSource::defaultOrientation,
+                                                        time);
+        }
+
+        void press (Spot at, int mods = Mods::leftButtonModifier) { pointer (onEqualiser (at), Mods (mods)); }
+        void dragTo (Spot to, int mods = Mods::leftButtonModifier) { pointer (onEqualiser (to), Mods (mods)); }
+        void release (Spot at) { pointer (onEqualiser (at), {}); }
+
+        // Sets the curve as a host would, before anything is listened to.
+        void setPoints (const std::vector<Spot>& spots)
+        {
+            auto& processor = holder.processor;
+            processor.setParameterPlain (ParameterIDs::numEQ, 0.0f);
+
+            for (size_t i = 0; i < spots.size(); ++i)
+                processor.setEQPoint ((int) i, { spots[i].x, spots[i].y });
+
+            processor.setParameterPlain (ParameterIDs::numEQ, (float) spots.size());
+            EditorTestSupport::pumpMessages (50);
+        }
+
+        EditorHolder holder { 624 };
+        juce::int64 time = juce::Time::currentTimeMillis();
+    };
+} // namespace
+
+TEST_F (EditGestureTest, EveryChangeOfAnActionIsInsideAGestureOfItsOwnParameter)
+{
+    using Fixture = EditGestureTest;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&)> action;
+        std::set<juce::String> mustChange; // a few of the parameters the action changes
+    };
+
+    const std::vector<Spot> curve { { 0.0f, 0.5f }, { 0.25f, 0.25f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } };
+    constexpr int left = Mods::leftButtonModifier;
+
+    const Case cases[] = {
+        { "press, drag and release a point",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.25f, 0.25f });
+
+              for (int step = 1; step <= 8; ++step)
+                  t.dragTo ({ 0.25f + 0.01f * (float) step, 0.25f - 0.02f * (float) step });
+
+              t.release ({ 0.33f, 0.09f });
+          },
+          { "eqX1", "eqY1" } },
+        { "drag a point past its neighbour",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.25f, 0.25f });
+              t.dragTo ({ 0.4f, 0.3f });
+              t.dragTo ({ 0.7f, 0.3f });
+              t.release ({ 0.7f, 0.3f });
+          },
+          { "eqX1", "eqY1", "eqX2", "eqY2" } },
+        { "release outside the panel",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.5f, 0.75f });
+              t.dragTo ({ 0.55f, 0.9f });
+              t.dragTo ({ 0.6f, 2.5f });
+              t.release ({ 0.6f, 2.5f });
+          },
+          { "eqX2", "eqY2" } },
+        { "add a point on the curve and drag it up",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.75f, 0.625f });
+              t.dragTo ({ 0.75f, 0.5f });
+              t.dragTo ({ 0.75f, 0.3f });
+              t.release ({ 0.75f, 0.3f });
+          },
+          { "eqX3", "eqY3", "eqY4", "numEQ" } },
+        { "remove a point with the right button",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.25f, 0.25f }, Mods::rightButtonModifier);
+              t.release ({ 0.25f, 0.25f });
+          },
+          { "eqX1", "eqY1", "eqX2", "eqY2", "numEQ" } },
+        { "remove a point with Ctrl",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.5f, 0.75f }, left | Mods::ctrlModifier);
+              t.release ({ 0.5f, 0.75f });
+          },
+          { "eqX2", "numEQ" } },
+        { "reset a point with Alt",
+          [] (Fixture& t)
+          {
+              t.press ({ 0.25f, 0.25f }, left | Mods::altModifier);
+              t.dragTo ({ 0.3f, 0.2f }, left | Mods::altModifier);
+              t.release ({ 0.3f, 0.2f });
+          },
+          { "eqY1" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        setPoints (curve);
+        HostConversation host (holder.processor);
+
+        c.action (*this);
+        EditorTestSupport::pumpMessages (20);
+
+        const auto changed = host.changedParameters();
+
+        for (const auto& parameter : c.mustChange)
+            EXPECT_EQ (changed.count (parameter), 1u) << c.name << ": " << parameter << " did not change";
+
+        EXPECT_EQ (host.faults(), "") << c.name;
+    }
+}
+
+TEST_F (EditGestureTest, GesturesStayOpenUntilTheReleaseAndTheNextActionHasItsOwn)
+{
+    setPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
+
+    {
+        HostConversation host (holder.processor);
+        press ({ 0.5f, 0.75f });
+        dragTo ({ 0.5f, 0.6f });
+        dragTo ({ 0.45f, 0.4f });
+
+        // In the middle of the drag the host is recording every parameter the drag has moved.
+        EXPECT_EQ (host.changedParameters(), (std::set<juce::String> { "eqX1", "eqY1" }));
+        EXPECT_EQ (host.parametersWith (HostConversation::Kind::begin), host.changedParameters());
+        EXPECT_TRUE (host.parametersWith (HostConversation::Kind::end).empty());
+
+        release ({ 0.45f, 0.4f });
+        EXPECT_EQ (host.parametersWith (HostConversation::Kind::end), host.changedParameters());
+        EXPECT_EQ (host.faults(), "");
+    }
+
+    HostConversation host (holder.processor);
+    press ({ 0.45f, 0.4f });
+    dragTo ({ 0.45f, 0.2f });
+    release ({ 0.45f, 0.2f });
+
+    EXPECT_EQ (host.changedParameters(), (std::set<juce::String> { "eqY1" }));
+    EXPECT_EQ (host.faults(), "");
+}
+
+TEST_F (EditGestureTest, ClosingTheEditorInTheMiddleOfADragEndsItsGestures)
+{
+    setPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
+    HostConversation host (holder.processor);
+
+    press ({ 0.5f, 0.75f });
+    dragTo ({ 0.5f, 0.5f });
+    ASSERT_EQ (host.changedParameters().count ("eqY1"), 1u);
+
+    holder.close();
+
+    EXPECT_EQ (host.faults(), "");
+}
+
+TEST_F (EditGestureTest, MenuChoiceIsBeginSetEnd)
+{
+    holder.processor.setParameterPlain (ParameterIDs::imaging, 1.0f);
+    HostConversation host (holder.processor);
+
+    Access::showMenu (*holder.editor);
+    auto* window = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    ASSERT_NE (window, nullptr);
+    window->exitModalState (14); // "Rainbow Spike", delivered as a message
+    ASSERT_TRUE (EditorTestSupport::pumpUntil ([this] { return holder.processor.getParameterPlain (ParameterIDs::imaging) == 4.0f; }, 2000));
+
+    ASSERT_EQ (host.events.size(), 3u);
+    EXPECT_EQ ((int) host.events[0].kind, (int) HostConversation::Kind::begin);
+    EXPECT_EQ ((int) host.events[1].kind, (int) HostConversation::Kind::change);
+    EXPECT_EQ ((int) host.events[2].kind, (int) HostConversation::Kind::end);
+
+    for (const auto& event : host.events)
+        EXPECT_EQ (event.parameter, ParameterIDs::imaging);
+
+    // The style already shown changes nothing, and the host hears nothing.
+    Access::menuResult (14, holder.editor.get());
+    EXPECT_EQ (host.events.size(), 3u);
+}
