@@ -56,6 +56,10 @@ namespace HostExpectations
         return list;
     }
 
+    // Where a host finds the on/off switch and the width in that list.
+    inline constexpr int activeIndex = 0;
+    inline constexpr int stereoWidthIndex = 2;
+
     // The VST3 processor class ID. When a VST3 build may stand in for the VST2 build, the
     // framework derives it from the VST2 identity: "VST" and 'T' (the component, as opposed
     // to 'E' for the controller), the plug-in code big-endian, then the first nine characters
@@ -108,6 +112,23 @@ namespace HostExpectations
 
         return samples;
     }
+
+    // How a host hears the Active switch after it prepares the plug-in: with the switch off,
+    // the input delayed by the latency from the first sample on; with it on and the width at
+    // its widest, a signal that plainly differs from that for most of the run.
+    struct ActiveAfterPrepareCase
+    {
+        const char* name;
+        double sampleRate;
+    };
+
+    // A host's first activation, a reactivation (its own bypass or deactivate toggle), and a
+    // change of rate, one after another on one instance.
+    inline constexpr ActiveAfterPrepareCase activeAfterPrepareCases[] = {
+        { "first prepare", 44100.0 },
+        { "prepared again", 44100.0 },
+        { "prepared at a new rate", 48000.0 },
+    };
 
     struct DelayMismatch
     {

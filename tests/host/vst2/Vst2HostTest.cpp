@@ -152,3 +152,45 @@ TEST_F (Vst2HostTest, HostParameterChangesReadBack)
     EXPECT_NEAR (plugin->getParameter (gainIndex), 0.25f, 1.0e-6f);
     EXPECT_EQ (plugin->automateCalls.load(), 0);
 }
+
+TEST_F (Vst2HostTest, ActiveSwitchKeepsItsStateEveryTimeTheHostResumesAgain)
+{
+    // Settings made in one instance and handed to another in its stored chunk, as a session
+    // load does: the width at its widest, the switch off or on.
+    for (const bool active : { false, true })
+    {
+        plugin->setParameter (HostExpectations::activeIndex, active ? 1.0f : 0.0f);
+        plugin->setParameter (HostExpectations::stereoWidthIndex, 1.0f);
+        const auto chunk = plugin->getChunk();
+        ASSERT_FALSE (chunk.empty());
+
+        auto instance = createPlugin();
+        ASSERT_NE (instance, nullptr);
+        instance->setChunk (chunk.data(), chunk.size());
+
+        for (const auto& c : HostExpectations::activeAfterPrepareCases)
+        {
+            SCOPED_TRACE (std::string (active ? "on, " : "off, ") + c.name);
+            instance->resume (c.sampleRate, 512);
+            const auto latency = (size_t) instance->effect().initialDelay;
+
+            const size_t length = 3 * latency + 777;
+            const auto left = HostExpectations::noise (length, 0.5f, 41);
+            const auto right = HostExpectations::noise (length, 0.5f, 42);
+            std::vector<float> outLeft, outRight;
+            instance->processStereo (left, right, outLeft, outRight, 512);
+
+            for (const auto* channel : { &outLeft, &outRight })
+            {
+                const auto m = HostExpectations::findDelayMismatch (channel == &outLeft ? left : right, *channel, latency);
+
+                if (active)
+                    EXPECT_GT (m.count, length / 2);
+                else
+                    EXPECT_EQ (m.count, 0u) << "first at " << m.index << ": expected " << m.expected << ", got " << m.actual;
+            }
+
+            instance->suspend();
+        }
+    }
+}

@@ -190,3 +190,60 @@ TEST_F (Vst3HostTest, ProcessorClassIsTheOneTheVst2BuildNames)
     ASSERT_TRUE (classID.has_value());
     EXPECT_EQ (*classID, HostExpectations::vst3ProcessorClassID());
 }
+
+TEST_F (Vst3HostTest, ActiveSwitchKeepsItsStateEveryTimeTheHostPreparesAgain)
+{
+    // Settings made in one instance and handed to another in its stored state, as a session
+    // load does: the width at its widest, the switch off or on.
+    const auto stateWith = [this] (bool active)
+    {
+        auto source = createInstance();
+        juce::MemoryBlock state;
+
+        if (source == nullptr)
+            return state;
+
+        source->getParameters()[HostExpectations::activeIndex]->setValue (active ? 1.0f : 0.0f);
+        source->getParameters()[HostExpectations::stereoWidthIndex]->setValue (1.0f);
+        Vst3Hosting::process (*source, { std::vector<float> (512), std::vector<float> (512) }, 512); // delivers them
+        source->getStateInformation (state);
+        return state;
+    };
+
+    for (const bool active : { false, true })
+    {
+        const auto state = stateWith (active);
+        ASSERT_GT (state.getSize(), 0u);
+
+        auto instance = createInstance();
+        ASSERT_NE (instance, nullptr);
+        instance->releaseResources();
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+
+        for (const auto& c : HostExpectations::activeAfterPrepareCases)
+        {
+            SCOPED_TRACE (std::string (active ? "on, " : "off, ") + c.name);
+            const auto expectedLatency = c.sampleRate >= 48000.0 ? 4096 : 2048;
+            const auto latency = (size_t) Vst3Hosting::prepareAndAwaitLatency (*instance, c.sampleRate, 512, expectedLatency);
+            ASSERT_EQ ((int) latency, expectedLatency);
+
+            const size_t length = 3 * latency + 777;
+            const auto left = HostExpectations::noise (length, 0.5f, 31);
+            const auto right = HostExpectations::noise (length, 0.5f, 32);
+            const auto out = Vst3Hosting::process (*instance, { left, right }, 512);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const auto m = HostExpectations::findDelayMismatch (ch == 0 ? left : right, out[ch], latency);
+
+                if (active)
+                    EXPECT_GT (m.count, length / 2) << "channel " << ch;
+                else
+                    EXPECT_EQ (m.count, 0u) << "channel " << ch << ", first at " << m.index << ": expected "
+                                            << m.expected << ", got " << m.actual;
+            }
+
+            instance->releaseResources();
+        }
+    }
+}
