@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace
 {
     using Layout = juce::AudioProcessor::BusesLayout;
@@ -13,6 +17,31 @@ namespace
         layout.inputBuses.add (input);
         layout.outputBuses.add (output);
         return layout;
+    }
+
+    // Noise through an instance that the host has just prepared at the rate, compared channel by
+    // channel with the input delayed by the latency.
+    struct DelayedNoiseRun
+    {
+        size_t length = 0;
+        std::array<HostExpectations::DelayMismatch, 2> channels {};
+    };
+
+    DelayedNoiseRun runNoiseAfterPrepare (juce::AudioPluginInstance& instance, double sampleRate, int expectedLatency, uint32_t seed)
+    {
+        const auto latency = Vst3Hosting::prepareAndAwaitLatency (instance, sampleRate, 512, expectedLatency);
+        EXPECT_EQ (latency, expectedLatency);
+
+        DelayedNoiseRun run;
+        run.length = 3 * (size_t) latency + 777;
+        const auto left = HostExpectations::noise (run.length, 0.5f, seed);
+        const auto right = HostExpectations::noise (run.length, 0.5f, seed + 1);
+        const auto out = Vst3Hosting::process (instance, { left, right }, 512);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+            run.channels[ch] = HostExpectations::findDelayMismatch (ch == 0 ? left : right, out[ch], (size_t) latency);
+
+        return run;
     }
 } // namespace
 
@@ -138,17 +167,11 @@ TEST_F (Vst3HostTest, DefaultSettingsPassStereoThroughDelayed)
     for (const auto& c : HostExpectations::latencyCases)
     {
         SCOPED_TRACE (c.sampleRate);
-        const auto latency = (size_t) Vst3Hosting::prepareAndAwaitLatency (*instance, c.sampleRate, 512, c.latency);
-        ASSERT_EQ ((int) latency, c.latency);
-
-        const size_t length = 3 * latency + 777;
-        const auto left = HostExpectations::noise (length, 0.5f, 11);
-        const auto right = HostExpectations::noise (length, 0.5f, 12);
-        const auto out = Vst3Hosting::process (*instance, { left, right }, 512);
+        const auto run = runNoiseAfterPrepare (*instance, c.sampleRate, c.latency, 11);
 
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            const auto m = HostExpectations::findDelayMismatch (ch == 0 ? left : right, out[ch], latency);
+            const auto& m = run.channels[ch];
             EXPECT_EQ (m.count, 0u) << "channel " << ch << ", first at " << m.index << ": expected "
                                     << m.expected << ", got " << m.actual;
         }
@@ -223,21 +246,14 @@ TEST_F (Vst3HostTest, ActiveSwitchKeepsItsStateEveryTimeTheHostPreparesAgain)
         for (const auto& c : HostExpectations::activeAfterPrepareCases)
         {
             SCOPED_TRACE (std::string (active ? "on, " : "off, ") + c.name);
-            const auto expectedLatency = c.sampleRate >= 48000.0 ? 4096 : 2048;
-            const auto latency = (size_t) Vst3Hosting::prepareAndAwaitLatency (*instance, c.sampleRate, 512, expectedLatency);
-            ASSERT_EQ ((int) latency, expectedLatency);
-
-            const size_t length = 3 * latency + 777;
-            const auto left = HostExpectations::noise (length, 0.5f, 31);
-            const auto right = HostExpectations::noise (length, 0.5f, 32);
-            const auto out = Vst3Hosting::process (*instance, { left, right }, 512);
+            const auto run = runNoiseAfterPrepare (*instance, c.sampleRate, c.sampleRate >= 48000.0 ? 4096 : 2048, 31);
 
             for (size_t ch = 0; ch < 2; ++ch)
             {
-                const auto m = HostExpectations::findDelayMismatch (ch == 0 ? left : right, out[ch], latency);
+                const auto& m = run.channels[ch];
 
                 if (active)
-                    EXPECT_GT (m.count, length / 2) << "channel " << ch;
+                    EXPECT_GT (m.count, run.length / 2) << "channel " << ch;
                 else
                     EXPECT_EQ (m.count, 0u) << "channel " << ch << ", first at " << m.index << ": expected "
                                             << m.expected << ", got " << m.actual;
