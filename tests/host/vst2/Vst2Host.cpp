@@ -207,7 +207,16 @@ intptr_t Vst2Plugin::handleCallback (int opcode, int index, intptr_t value, void
     {
         case audioMasterAutomate:
             ++automateCalls;
+            edits.add (ParameterEdit::Kind::change, index);
             return 0;
+
+        case audioMasterBeginEdit:
+            edits.add (ParameterEdit::Kind::begin, index);
+            return 1;
+
+        case audioMasterEndEdit:
+            edits.add (ParameterEdit::Kind::end, index);
+            return 1;
 
         case audioMasterCurrentId:
             return 0;
@@ -237,8 +246,6 @@ intptr_t Vst2Plugin::handleCallback (int opcode, int index, intptr_t value, void
             return 1;
 
         case audioMasterUpdateDisplay:
-        case audioMasterBeginEdit:
-        case audioMasterEndEdit:
         case audioMasterWantMidi:
             return 1;
 

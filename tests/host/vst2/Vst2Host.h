@@ -8,6 +8,8 @@
 #define FST2VST 1
 #include <pluginterfaces/fst/fst.h>
 
+#include "ParameterEditLog.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -70,6 +72,11 @@ public:
     std::atomic<int> automateCalls { 0 };
     std::atomic<int> ioChangedCalls { 0 };
     std::atomic<int> unknownOpcodeCalls { 0 };
+
+    // Gestures and changes in the order the callback heard them (audioMasterBeginEdit,
+    // audioMasterAutomate, audioMasterEndEdit), by parameter index, from edits.start() on. The
+    // plug-in's editor reports from the plug-in's own message thread between idle calls.
+    ParameterEditLog edits;
 
     // The editor size the plug-in last asked its window to take (audioMasterSizeWindow).
     std::atomic<int> sizeWindowCalls { 0 };
