@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
     # build
     juce-modules-source fst-dev cmake ninja-build g++ pkg-config
-    # tests: GoogleTest, a virtual display with Mesa's OpenGL, shader validation, fuzzing
-    libgtest-dev xvfb xauth libgl1-mesa-dri glslang-tools clang libclang-rt-14-dev
+    # tests: GoogleTest, a virtual display with Mesa's OpenGL, the XTEST pointer, shader
+    # validation, fuzzing
+    libgtest-dev xvfb xauth libgl1-mesa-dri libxtst-dev glslang-tools clang libclang-rt-14-dev
     # benchmark reference
     libfftw3-dev
 )
