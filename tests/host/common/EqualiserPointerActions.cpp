@@ -1,0 +1,318 @@
+#include "EqualiserPointerActions.h"
+
+#include "HostExpectations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+namespace EqualiserPointerActions
+{
+    namespace
+    {
+        using Kind = Step::Kind;
+        using Await = Step::Await;
+
+        // Where the equaliser sits in the editor's 1024 x 1248 picture; the editor scales the
+        // picture to its width.
+        constexpr int pictureWidth = 1024;
+        constexpr int equaliserX = 64, equaliserY = 984, equaliserWidth = 896, equaliserHeight = 216;
+
+        struct ScreenPoint
+        {
+            int x, y;
+        };
+
+        ScreenPoint onScreen (const X11Pointer::ScreenRect& editor, float x, float y)
+        {
+            const auto scale = (float) editor.width / (float) pictureWidth;
+            const auto scaled = [scale] (int picturePixels) { return (int) std::lround (scale * (float) picturePixels); };
+
+            return { editor.x + scaled (equaliserX) + (int) std::lround (x * (float) scaled (equaliserWidth)),
+                     editor.y + scaled (equaliserY) + (int) std::lround (y * (float) scaled (equaliserHeight)) };
+        }
+
+        std::string nameOf (int parameter)
+        {
+            static const auto parameters = HostExpectations::parameters();
+
+            if (parameter >= 0 && parameter < (int) parameters.size())
+                return parameters[(size_t) parameter].name;
+
+            return "parameter " + std::to_string (parameter);
+        }
+
+        std::set<std::string> changedParameters (const std::vector<ParameterEdit>& edits)
+        {
+            std::set<std::string> changed;
+
+            for (const auto& edit : edits)
+                if (edit.kind == ParameterEdit::Kind::change)
+                    changed.insert (nameOf (edit.parameter));
+
+            return changed;
+        }
+
+        bool hasChangeFrom (const std::vector<ParameterEdit>& edits, size_t first)
+        {
+            return std::any_of (edits.begin() + (std::ptrdiff_t) std::min (first, edits.size()), edits.end(),
+                                [] (const ParameterEdit& e) { return e.kind == ParameterEdit::Kind::change; });
+        }
+
+        // What the end of an action should lead to: the host has heard gestures end, holds none
+        // open, and heard every change inside one.
+        bool gesturesAllEnded (const std::vector<ParameterEdit>& edits)
+        {
+            std::map<int, int> openGestures;
+            bool anyEnded = false;
+
+            for (const auto& edit : edits)
+            {
+                if (edit.kind == ParameterEdit::Kind::begin)
+                {
+                    ++openGestures[edit.parameter];
+                }
+                else if (edit.kind == ParameterEdit::Kind::end)
+                {
+                    --openGestures[edit.parameter];
+                    anyEnded = true;
+                }
+            }
+
+            const auto heardInGesture = [&] (const ParameterEdit& e)
+            {
+                return e.kind != ParameterEdit::Kind::change || openGestures.count (e.parameter) != 0;
+            };
+
+            return anyEnded
+                && std::all_of (openGestures.begin(), openGestures.end(), [] (const auto& p) { return p.second == 0; })
+                && std::all_of (edits.begin(), edits.end(), heardInGesture);
+        }
+
+        template <typename Condition>
+        bool runEventLoopUntil (HostedEditor& host, Condition condition, int timeoutMs)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+            while (! condition())
+            {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return false;
+
+                host.runEventLoop (10);
+            }
+
+            return true;
+        }
+
+        const char* describe (Kind kind)
+        {
+            switch (kind)
+            {
+                case Kind::move: return "move";
+                case Kind::press: return "press";
+                case Kind::release: return "release";
+                case Kind::closeEditor: return "editor closing";
+            }
+
+            return "";
+        }
+    } // namespace
+
+    const std::vector<Action>& actions()
+    {
+        // The flat curve runs along the equaliser's middle; its end points sit on the left and
+        // right edges, x = 1 being the first pixel past the panel. A press within 12 pixels of
+        // a point takes it, one near the curve adds a point there.
+        static const std::vector<Action> list {
+            { "add a point on the curve and drag it up",
+              { { Kind::move, 0.5f, 0.5f, Await::nothing },
+                { Kind::press, 0.5f, 0.5f, Await::change },
+                { Kind::move, 0.5f, 0.42f, Await::change },
+                { Kind::move, 0.5f, 0.34f, Await::change },
+                { Kind::move, 0.5f, 0.26f, Await::change },
+                { Kind::move, 0.5f, 0.18f, Await::change },
+                { Kind::release, 0.5f, 0.18f, Await::gesturesEnded } },
+              // The new point takes the second row, the right end point moves to the third.
+              { "numEQ", "eqX1", "eqY1", "eqY2" } },
+            { "drag the right end point down and let go outside the window",
+              { { Kind::move, 0.99f, 0.5f, Await::nothing },
+                { Kind::press, 0.99f, 0.5f, Await::nothing },
+                { Kind::move, 0.99f, 0.6f, Await::change },
+                { Kind::move, 0.99f, 0.8f, Await::change },
+                { Kind::move, 1.3f, 2.0f, Await::change },
+                { Kind::release, 1.3f, 2.0f, Await::gesturesEnded } },
+              { "eqY1" },
+              true },
+            { "close the editor in the middle of a drag",
+              { { Kind::move, 0.25f, 0.5f, Await::nothing },
+                { Kind::press, 0.25f, 0.5f, Await::change },
+                { Kind::move, 0.25f, 0.4f, Await::change },
+                { Kind::move, 0.25f, 0.3f, Await::change },
+                { Kind::closeEditor, 0.0f, 0.0f, Await::gesturesEnded },
+                { Kind::release, 0.25f, 0.3f, Await::nothing } },
+              { "numEQ", "eqX1", "eqY1" } },
+        };
+
+        return list;
+    }
+
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs)
+    {
+        // Hosts often resize the window once the editor has embedded itself: the size has to
+        // hold for a moment before the pointer can rely on it.
+        std::optional<X11Pointer::ScreenRect> last;
+        int unchanged = 0;
+
+        const auto settled = [&]
+        {
+            const auto now = pointer.findPressableWindow (host.hostWindow());
+            const auto same = now.has_value() && last.has_value() && now->x == last->x && now->y == last->y
+                           && now->width == last->width && now->height == last->height;
+            unchanged = same ? unchanged + 1 : 0;
+            last = now;
+            return now.has_value() && now->width > 100 && unchanged >= 5;
+        };
+
+        if (! runEventLoopUntil (host, settled, timeoutMs))
+            return std::nullopt;
+
+        return last;
+    }
+
+    void performAndCheck (const Action& action, HostedEditor& host, X11Pointer& pointer)
+    {
+        const auto editorWindow = awaitEditorWindow (host, pointer);
+        ASSERT_TRUE (editorWindow.has_value()) << "the editor never showed in the host's window";
+
+        auto& log = host.edits();
+        log.start();
+        std::optional<size_t> actionEnd;
+
+        for (const auto& step : action.steps)
+        {
+            const auto at = onScreen (*editorWindow, step.x, step.y);
+            const auto before = log.size();
+
+            if (! actionEnd.has_value() && (step.kind == Kind::release || step.kind == Kind::closeEditor))
+                actionEnd = before;
+
+            switch (step.kind)
+            {
+                case Kind::move:
+                    pointer.moveTo (at.x, at.y);
+                    break;
+
+                case Kind::press:
+                    pointer.moveTo (at.x, at.y);
+                    pointer.pressLeftButton();
+                    break;
+
+                case Kind::release:
+                    pointer.moveTo (at.x, at.y);
+                    EXPECT_EQ (! editorWindow->contains (at.x, at.y), action.releasesOutsideWindow)
+                        << "released at " << at.x << ", " << at.y << " with the editor at " << editorWindow->x << ", "
+                        << editorWindow->y << ", " << editorWindow->width << " x " << editorWindow->height;
+                    pointer.releaseLeftButton();
+                    break;
+
+                case Kind::closeEditor:
+                    host.closeEditor();
+                    break;
+            }
+
+            switch (step.await)
+            {
+                case Await::nothing:
+                    host.runEventLoop (50);
+                    break;
+
+                case Await::change:
+                    EXPECT_TRUE (runEventLoopUntil (host, [&] { return hasChangeFrom (log.recorded(), before); }, 3000))
+                        << "the host heard no change after the " << describe (step.kind) << " to " << step.x << ", " << step.y;
+                    break;
+
+                case Await::gesturesEnded:
+                    // Not expected to fail here: what was heard instead is described below.
+                    runEventLoopUntil (host, [&] { return gesturesAllEnded (log.recorded()); }, 2000);
+                    break;
+            }
+        }
+
+        const auto edits = log.recorded();
+        const auto changed = changedParameters (edits);
+
+        for (const auto& parameter : action.mustChange)
+            EXPECT_EQ (changed.count (parameter), 1u) << parameter << " did not change";
+
+        EXPECT_EQ (gestureFaults (edits, actionEnd.value_or (edits.size())), "");
+    }
+
+    std::string gestureFaults (const std::vector<ParameterEdit>& edits, size_t beforeActionEnd)
+    {
+        enum State
+        {
+            untouched,
+            open,
+            changedInside,
+            ended
+        };
+
+        std::vector<std::string> found;
+        std::map<int, State> states;
+
+        for (size_t i = 0; i < edits.size(); ++i)
+        {
+            const auto& edit = edits[i];
+            auto& state = states[edit.parameter];
+            const auto where = " at edit " + std::to_string (i) + " (" + nameOf (edit.parameter) + ")";
+
+            switch (edit.kind)
+            {
+                case ParameterEdit::Kind::begin:
+                    if (state != untouched)
+                        found.push_back ("a second gesture begins" + where);
+
+                    state = open;
+                    break;
+
+                case ParameterEdit::Kind::change:
+                    if (state != open && state != changedInside)
+                        found.push_back ("a change outside a gesture" + where);
+                    else
+                        state = changedInside;
+
+                    break;
+
+                case ParameterEdit::Kind::end:
+                    if (state == untouched || state == ended)
+                        found.push_back ("an end without a gesture" + where);
+                    else if (state == open)
+                        found.push_back ("a gesture without a change" + where);
+
+                    if (i < beforeActionEnd)
+                        found.push_back ("a gesture ends before the action does" + where);
+
+                    state = ended;
+                    break;
+            }
+        }
+
+        for (const auto& [parameter, state] : states)
+            if (state == open || state == changedInside)
+                found.push_back ("a gesture never ends (" + nameOf (parameter) + ")");
+
+        std::string text;
+
+        for (size_t i = 0; i < std::min<size_t> (found.size(), 6); ++i)
+            text += found[i] + "\n";
+
+        if (found.size() > 6)
+            text += "and " + std::to_string (found.size() - 6) + " more\n";
+
+        return text;
+    }
+} // namespace EqualiserPointerActions

@@ -1,0 +1,92 @@
+#pragma once
+
+// The user editing the equaliser curve with the real pointer, in a host's window, and what the
+// host must hear of it: every parameter one action (press, drags, release) changes lies inside
+// a change gesture of its own, begun before its first change and ended when the action ends,
+// wherever the button is let go or if the editor closes first. Hosts record touch automation
+// and group undo steps by these gestures. Shared by the VST3 and VST2 hosts' tests, each of
+// which runs every action on an editor of its own.
+
+#include "ParameterEditLog.h"
+#include "X11Pointer.h"
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace EqualiserPointerActions
+{
+    struct Step
+    {
+        enum class Kind
+        {
+            move, // with the button up or held, whichever it is
+            press,
+            release,
+            closeEditor
+        };
+
+        // What the step is known to cause, waited for before the next step so that the host's
+        // calls into the plug-in do not overtake the pointer's events.
+        enum class Await
+        {
+            nothing,
+            change,
+            gesturesEnded
+        };
+
+        Kind kind;
+
+        // Where, as the equaliser's parameters hold a point: 0..1 across the equaliser from
+        // the left, 0..1 down from its top; beyond that range outside it.
+        float x, y;
+
+        Await await;
+    };
+
+    struct Action
+    {
+        std::string name;
+        std::vector<Step> steps;
+        std::set<std::string> mustChange; // the parameters it certainly changes
+        bool releasesOutsideWindow = false;
+    };
+
+    // Each starts from the default flat curve: points at (0, 0.5) and (1, 0.5).
+    const std::vector<Action>& actions();
+
+    // A host with the plug-in's editor open in a window of its own.
+    class HostedEditor
+    {
+    public:
+        virtual ~HostedEditor() = default;
+
+        // The host's window the editor embeds itself in.
+        virtual unsigned long hostWindow() const = 0;
+
+        // The host's event loop, which also runs the plug-in's handling of its window events.
+        virtual void runEventLoop (int milliseconds) = 0;
+
+        virtual void closeEditor() = 0;
+
+        // Everything the plug-in has told this host about its parameters' edits.
+        virtual ParameterEditLog& edits() = 0;
+    };
+
+    // The editor's window on the screen once it has embedded itself and kept its size; none
+    // if it has not within the time.
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000);
+
+    // Performs the action on the editor with the pointer, then checks what the host heard; any
+    // fault fails the running test.
+    void performAndCheck (const Action& action, HostedEditor& host, X11Pointer& pointer);
+
+    // The faults in the host's record of one action whose end (the release, or the editor
+    // closing) came after the first `beforeActionEnd` edits: a change outside a gesture of its
+    // parameter, a second gesture for a parameter, a gesture without a change, an end without a
+    // gesture or before the action's end, a gesture never ended. The first few and their number;
+    // empty when there is none.
+    std::string gestureFaults (const std::vector<ParameterEdit>& edits, size_t beforeActionEnd);
+} // namespace EqualiserPointerActions
