@@ -6,8 +6,7 @@
 //
 // Plug-ins report from their own message thread as well as the host's, so every call is safe
 // from any thread. Nothing is kept (and no lock taken) until start(): the hosts' other tests
-// load states, which report every parameter, thousands of times, some of them inside a processing
-// call that must take no lock.
+// load states thousands of times, and each load reports every parameter.
 
 #include <atomic>
 #include <cstddef>
