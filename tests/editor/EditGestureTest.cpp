@@ -5,14 +5,14 @@
 #include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
 #include "EqualiserTestAccess.h"
+#include "GestureFaults.h"
 
 #include "editor/EqualiserPanel.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,18 +27,7 @@ namespace
     // The processor's conversation with the host, as the framework's plug-in clients hear it.
     struct HostConversation : juce::AudioProcessorListener
     {
-        enum class Kind
-        {
-            begin,
-            change,
-            end
-        };
-
-        struct Event
-        {
-            Kind kind;
-            juce::String parameter;
-        };
+        using Kind = GestureFaults::Event::Kind;
 
         explicit HostConversation (juce::AudioProcessor& processorToHear) : processor (processorToHear)
         {
@@ -55,12 +44,12 @@ namespace
         void add (Kind kind, int index)
         {
             const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
-            events.push_back ({ kind, parameter != nullptr ? parameter->getParameterID() : juce::String (index) });
+            events.push_back ({ kind, parameter != nullptr ? parameter->getParameterID().toStdString() : std::to_string (index) });
         }
 
-        std::set<juce::String> parametersWith (Kind kind) const
+        std::set<std::string> parametersWith (Kind kind) const
         {
-            std::set<juce::String> found;
+            std::set<std::string> found;
 
             for (const auto& event : events)
                 if (event.kind == kind)
@@ -69,49 +58,16 @@ namespace
             return found;
         }
 
-        std::set<juce::String> changedParameters() const { return parametersWith (Kind::change); }
+        std::set<std::string> changedParameters() const { return parametersWith (Kind::change); }
 
-        // Each parameter has exactly one gesture, begun before its first change and ended after
-        // its last; every change lies inside it. Returns the first few faults and their number,
-        // empty when there is none.
-        std::string faults() const
-        {
-            std::vector<std::string> found;
-            std::map<juce::String, int> state; // 0 not begun, 1 open, 2 ended
+        // The user has let go, or the editor is about to close: no gesture may end before this.
+        void actionEnds() { actionEnd = events.size(); }
 
-            for (size_t i = 0; i < events.size(); ++i)
-            {
-                const auto& event = events[i];
-                auto& s = state[event.parameter];
-                const auto where = " at event " + std::to_string (i) + " (" + event.parameter.toStdString() + ")";
-
-                if (event.kind == Kind::begin && s != 0)
-                    found.push_back ("a second gesture begins" + where);
-                else if (event.kind == Kind::change && s != 1)
-                    found.push_back ("a change outside a gesture" + where);
-                else if (event.kind == Kind::end && s != 1)
-                    found.push_back ("an end without a gesture" + where);
-
-                s = event.kind == Kind::begin ? 1 : (event.kind == Kind::end ? 2 : s);
-            }
-
-            for (const auto& [parameter, s] : state)
-                if (s == 1)
-                    found.push_back ("a gesture never ends (" + parameter.toStdString() + ")");
-
-            std::string text;
-
-            for (size_t i = 0; i < std::min<size_t> (found.size(), 5); ++i)
-                text += found[i] + "\n";
-
-            if (found.size() > 5)
-                text += "and " + std::to_string (found.size() - 5) + " more\n";
-
-            return text;
-        }
+        std::string faults() const { return GestureFaults::describe (events, actionEnd); }
 
         juce::AudioProcessor& processor;
-        std::vector<Event> events;
+        std::vector<GestureFaults::Event> events;
+        size_t actionEnd = 0;
     };
 
     struct Spot
@@ -165,7 +121,16 @@ namespace
 
         void press (Spot at, int mods = Mods::leftButtonModifier) { pointer (onEqualiser (at), Mods (mods)); }
         void dragTo (Spot to, int mods = Mods::leftButtonModifier) { pointer (onEqualiser (to), Mods (mods)); }
-        void release (Spot at) { pointer (onEqualiser (at), {}); }
+        void release (Spot at)
+        {
+            if (conversation.has_value())
+                conversation->actionEnds();
+
+            pointer (onEqualiser (at), {});
+        }
+
+        // Starts listening to the processor afresh, for the next action.
+        HostConversation& listen() { return conversation.emplace (holder.processor); }
 
         // Sets the curve as a host would, before anything is listened to.
         void setPoints (const std::vector<Spot>& spots)
@@ -181,6 +146,7 @@ namespace
         }
 
         EditorHolder holder { 624 };
+        std::optional<HostConversation> conversation;
         juce::int64 time = juce::Time::currentTimeMillis();
     };
 } // namespace
@@ -193,7 +159,7 @@ TEST_F (EditGestureTest, EveryChangeOfAnActionIsInsideAGestureOfItsOwnParameter)
     {
         const char* name;
         std::function<void (Fixture&)> action;
-        std::set<juce::String> mustChange; // a few of the parameters the action changes
+        std::set<std::string> mustChange; // a few of the parameters the action changes
     };
 
     const std::vector<Spot> curve { { 0.0f, 0.5f }, { 0.25f, 0.25f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } };
@@ -265,17 +231,17 @@ TEST_F (EditGestureTest, EveryChangeOfAnActionIsInsideAGestureOfItsOwnParameter)
     for (const auto& c : cases)
     {
         setPoints (curve);
-        HostConversation host (holder.processor);
+        auto& heard = listen();
 
         c.action (*this);
         EditorTestSupport::pumpMessages (20);
 
-        const auto changed = host.changedParameters();
+        const auto changed = heard.changedParameters();
 
         for (const auto& parameter : c.mustChange)
             EXPECT_EQ (changed.count (parameter), 1u) << c.name << ": " << parameter << " did not change";
 
-        EXPECT_EQ (host.faults(), "") << c.name;
+        EXPECT_EQ (heard.faults(), "") << c.name;
     }
 }
 
@@ -284,48 +250,49 @@ TEST_F (EditGestureTest, GesturesStayOpenUntilTheReleaseAndTheNextActionHasItsOw
     setPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
 
     {
-        HostConversation host (holder.processor);
+        auto& first = listen();
         press ({ 0.5f, 0.75f });
         dragTo ({ 0.5f, 0.6f });
         dragTo ({ 0.45f, 0.4f });
 
         // In the middle of the drag the host is recording every parameter the drag has moved.
-        EXPECT_EQ (host.changedParameters(), (std::set<juce::String> { "eqX1", "eqY1" }));
-        EXPECT_EQ (host.parametersWith (HostConversation::Kind::begin), host.changedParameters());
-        EXPECT_TRUE (host.parametersWith (HostConversation::Kind::end).empty());
+        EXPECT_EQ (first.changedParameters(), (std::set<std::string> { "eqX1", "eqY1" }));
+        EXPECT_EQ (first.parametersWith (HostConversation::Kind::begin), first.changedParameters());
+        EXPECT_TRUE (first.parametersWith (HostConversation::Kind::end).empty());
 
         release ({ 0.45f, 0.4f });
-        EXPECT_EQ (host.parametersWith (HostConversation::Kind::end), host.changedParameters());
-        EXPECT_EQ (host.faults(), "");
+        EXPECT_EQ (first.parametersWith (HostConversation::Kind::end), first.changedParameters());
+        EXPECT_EQ (first.faults(), "");
     }
 
-    HostConversation host (holder.processor);
+    auto& second = listen();
     press ({ 0.45f, 0.4f });
     dragTo ({ 0.45f, 0.2f });
     release ({ 0.45f, 0.2f });
 
-    EXPECT_EQ (host.changedParameters(), (std::set<juce::String> { "eqY1" }));
-    EXPECT_EQ (host.faults(), "");
+    EXPECT_EQ (second.changedParameters(), (std::set<std::string> { "eqY1" }));
+    EXPECT_EQ (second.faults(), "");
 }
 
 TEST_F (EditGestureTest, ClosingTheEditorInTheMiddleOfADragEndsItsGestures)
 {
     setPoints ({ { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
-    HostConversation host (holder.processor);
+    auto& heard = listen();
 
     press ({ 0.5f, 0.75f });
     dragTo ({ 0.5f, 0.5f });
-    ASSERT_EQ (host.changedParameters().count ("eqY1"), 1u);
+    ASSERT_EQ (heard.changedParameters().count ("eqY1"), 1u);
 
+    heard.actionEnds();
     holder.close();
 
-    EXPECT_EQ (host.faults(), "");
+    EXPECT_EQ (heard.faults(), "");
 }
 
 TEST_F (EditGestureTest, MenuChoiceIsBeginSetEnd)
 {
     holder.processor.setParameterPlain (ParameterIDs::imaging, 1.0f);
-    HostConversation host (holder.processor);
+    const auto& heard = listen();
 
     Access::showMenu (*holder.editor);
     auto* window = juce::ModalComponentManager::getInstance()->getModalComponent (0);
@@ -333,15 +300,15 @@ TEST_F (EditGestureTest, MenuChoiceIsBeginSetEnd)
     window->exitModalState (14); // "Rainbow Spike", delivered as a message
     ASSERT_TRUE (EditorTestSupport::pumpUntil ([this] { return holder.processor.getParameterPlain (ParameterIDs::imaging) == 4.0f; }, 2000));
 
-    ASSERT_EQ (host.events.size(), 3u);
-    EXPECT_EQ ((int) host.events[0].kind, (int) HostConversation::Kind::begin);
-    EXPECT_EQ ((int) host.events[1].kind, (int) HostConversation::Kind::change);
-    EXPECT_EQ ((int) host.events[2].kind, (int) HostConversation::Kind::end);
+    ASSERT_EQ (heard.events.size(), 3u);
+    EXPECT_EQ ((int) heard.events[0].kind, (int) HostConversation::Kind::begin);
+    EXPECT_EQ ((int) heard.events[1].kind, (int) HostConversation::Kind::change);
+    EXPECT_EQ ((int) heard.events[2].kind, (int) HostConversation::Kind::end);
 
-    for (const auto& event : host.events)
-        EXPECT_EQ (event.parameter, ParameterIDs::imaging);
+    for (const auto& event : heard.events)
+        EXPECT_EQ (event.parameter, std::string (ParameterIDs::imaging));
 
     // The style already shown changes nothing, and the host hears nothing.
     Access::menuResult (14, holder.editor.get());
-    EXPECT_EQ (host.events.size(), 3u);
+    EXPECT_EQ (heard.events.size(), 3u);
 }

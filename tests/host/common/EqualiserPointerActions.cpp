@@ -1,6 +1,7 @@
 #include "EqualiserPointerActions.h"
 
 #include "HostExpectations.h"
+#include "X11HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,23 @@ namespace EqualiserPointerActions
         return list;
     }
 
+    std::unique_ptr<X11Pointer> openDisplayAndPointer (std::string& whyNot)
+    {
+        // The host's display connection comes first, as in a host that is already running.
+        if (! X11HostWindow::prepareDisplay())
+        {
+            whyNot = "no X display to open the editor on";
+            return nullptr;
+        }
+
+        auto pointer = X11Pointer::open();
+
+        if (pointer == nullptr)
+            whyNot = "the X display has no XTEST extension to drive the pointer with";
+
+        return pointer;
+    }
+
     std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs)
     {
         // Hosts often resize the window once the editor has embedded itself: the size has to
@@ -248,71 +266,11 @@ namespace EqualiserPointerActions
         for (const auto& parameter : action.mustChange)
             EXPECT_EQ (changed.count (parameter), 1u) << parameter << " did not change";
 
-        EXPECT_EQ (gestureFaults (edits, actionEnd.value_or (edits.size())), "");
-    }
+        std::vector<GestureFaults::Event> heard;
 
-    std::string gestureFaults (const std::vector<ParameterEdit>& edits, size_t beforeActionEnd)
-    {
-        enum State
-        {
-            untouched,
-            open,
-            changedInside,
-            ended
-        };
+        for (const auto& edit : edits)
+            heard.push_back ({ edit.kind, nameOf (edit.parameter) });
 
-        std::vector<std::string> found;
-        std::map<int, State> states;
-
-        for (size_t i = 0; i < edits.size(); ++i)
-        {
-            const auto& edit = edits[i];
-            auto& state = states[edit.parameter];
-            const auto where = " at edit " + std::to_string (i) + " (" + nameOf (edit.parameter) + ")";
-
-            switch (edit.kind)
-            {
-                case ParameterEdit::Kind::begin:
-                    if (state != untouched)
-                        found.push_back ("a second gesture begins" + where);
-
-                    state = open;
-                    break;
-
-                case ParameterEdit::Kind::change:
-                    if (state != open && state != changedInside)
-                        found.push_back ("a change outside a gesture" + where);
-                    else
-                        state = changedInside;
-
-                    break;
-
-                case ParameterEdit::Kind::end:
-                    if (state == untouched || state == ended)
-                        found.push_back ("an end without a gesture" + where);
-                    else if (state == open)
-                        found.push_back ("a gesture without a change" + where);
-
-                    if (i < beforeActionEnd)
-                        found.push_back ("a gesture ends before the action does" + where);
-
-                    state = ended;
-                    break;
-            }
-        }
-
-        for (const auto& [parameter, state] : states)
-            if (state == open || state == changedInside)
-                found.push_back ("a gesture never ends (" + nameOf (parameter) + ")");
-
-        std::string text;
-
-        for (size_t i = 0; i < std::min<size_t> (found.size(), 6); ++i)
-            text += found[i] + "\n";
-
-        if (found.size() > 6)
-            text += "and " + std::to_string (found.size() - 6) + " more\n";
-
-        return text;
+        EXPECT_EQ (GestureFaults::describe (heard, actionEnd.value_or (edits.size())), "");
     }
 } // namespace EqualiserPointerActions

@@ -11,6 +11,7 @@
 #include "X11Pointer.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,10 @@ namespace EqualiserPointerActions
         virtual ParameterEditLog& edits() = 0;
     };
 
+    // The host's display connection, then the user's pointer on that display; null, with the
+    // reason a test skips for, when there is no display or it has no XTEST extension.
+    std::unique_ptr<X11Pointer> openDisplayAndPointer (std::string& whyNot);
+
     // The editor's window on the screen once it has embedded itself and kept its size; none
     // if it has not within the time.
     std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000);
@@ -82,11 +87,4 @@ namespace EqualiserPointerActions
     // Performs the action on the editor with the pointer, then checks what the host heard; any
     // fault fails the running test.
     void performAndCheck (const Action& action, HostedEditor& host, X11Pointer& pointer);
-
-    // The faults in the host's record of one action whose end (the release, or the editor
-    // closing) came after the first `beforeActionEnd` edits: a change outside a gesture of its
-    // parameter, a second gesture for a parameter, a gesture without a change, an end without a
-    // gesture or before the action's end, a gesture never ended. The first few and their number;
-    // empty when there is none.
-    std::string gestureFaults (const std::vector<ParameterEdit>& edits, size_t beforeActionEnd);
 } // namespace EqualiserPointerActions

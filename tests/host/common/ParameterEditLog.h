@@ -8,6 +8,8 @@
 // from any thread. Nothing is kept (and no lock taken) until start(): the hosts' other tests
 // load states thousands of times, and each load reports every parameter.
 
+#include "GestureFaults.h"
+
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -15,12 +17,7 @@
 
 struct ParameterEdit
 {
-    enum class Kind
-    {
-        begin,
-        change,
-        end
-    };
+    using Kind = GestureFaults::Event::Kind;
 
     Kind kind;
     int parameter;

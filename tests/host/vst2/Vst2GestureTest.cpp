@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -91,14 +92,11 @@ class Vst2GestureTest : public Vst2PluginTest
 
 TEST_F (Vst2GestureTest, EveryChangeOfAPointerActionOnTheEqualiserIsInsideAGestureOfItsOwnParameter)
 {
-    // The host's display connection comes first, as in a host that is already running.
-    if (! X11HostWindow::prepareDisplay())
-        GTEST_SKIP() << "no X display to open the editor on";
-
-    auto pointer = X11Pointer::open();
+    std::string whyNot;
+    const auto pointer = EqualiserPointerActions::openDisplayAndPointer (whyNot);
 
     if (pointer == nullptr)
-        GTEST_SKIP() << "the X display has no XTEST extension to drive the pointer with";
+        GTEST_SKIP() << whyNot;
 
     for (const auto& action : EqualiserPointerActions::actions())
     {

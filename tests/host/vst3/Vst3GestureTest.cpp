@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -98,14 +99,11 @@ protected:
 
 TEST_F (Vst3GestureTest, EveryChangeOfAPointerActionOnTheEqualiserIsInsideAGestureOfItsOwnParameter)
 {
-    // The host's display connection comes first, as in a host that is already running.
-    if (! X11HostWindow::prepareDisplay())
-        GTEST_SKIP() << "no X display to open the editor on";
-
-    auto pointer = X11Pointer::open();
+    std::string whyNot;
+    const auto pointer = EqualiserPointerActions::openDisplayAndPointer (whyNot);
 
     if (pointer == nullptr)
-        GTEST_SKIP() << "the X display has no XTEST extension to drive the pointer with";
+        GTEST_SKIP() << whyNot;
 
     for (const auto& action : EqualiserPointerActions::actions())
     {
