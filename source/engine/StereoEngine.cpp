@@ -199,14 +199,11 @@ void StereoEngine::applyActiveRequest() noexcept
     if (activeRequest.load (relaxed) == noActiveRequest)
         return;
 
-    const int request = activeRequest.exchange (noActiveRequest, relaxed);
-
-    if (request == noActiveRequest)
-        return;
+    // This thread alone takes requests, so the one it has just seen is still there.
+    activeWanted = activeRequest.exchange (noActiveRequest, relaxed) == 1;
 
     // A fade heads for the state asked for: it starts, reverses, or stops where the level
     // already is there.
-    activeWanted = request == 1;
 
     if (activeWanted)
         rampStep = activeLevel >= 1.0f ? 0.0f : fadeStep;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 
 namespace EqualiserPointerActions
 {
@@ -63,34 +62,16 @@ namespace EqualiserPointerActions
                                 [] (const ParameterEdit& e) { return e.kind == ParameterEdit::Kind::change; });
         }
 
-        // What the end of an action should lead to: the host has heard gestures end, holds none
-        // open, and heard every change inside one.
-        bool gesturesAllEnded (const std::vector<ParameterEdit>& edits)
+        // The host's record judged as one action that ended after its first `actionEnd` edits;
+        // empty once the host has heard all it should.
+        std::string gestureFaults (const std::vector<ParameterEdit>& edits, size_t actionEnd)
         {
-            std::map<int, int> openGestures;
-            bool anyEnded = false;
+            std::vector<GestureFaults::Event> heard;
 
             for (const auto& edit : edits)
-            {
-                if (edit.kind == ParameterEdit::Kind::begin)
-                {
-                    ++openGestures[edit.parameter];
-                }
-                else if (edit.kind == ParameterEdit::Kind::end)
-                {
-                    --openGestures[edit.parameter];
-                    anyEnded = true;
-                }
-            }
+                heard.push_back ({ edit.kind, nameOf (edit.parameter) });
 
-            const auto heardInGesture = [&] (const ParameterEdit& e)
-            {
-                return e.kind != ParameterEdit::Kind::change || openGestures.count (e.parameter) != 0;
-            };
-
-            return anyEnded
-                && std::all_of (openGestures.begin(), openGestures.end(), [] (const auto& p) { return p.second == 0; })
-                && std::all_of (edits.begin(), edits.end(), heardInGesture);
+            return GestureFaults::describe (heard, actionEnd);
         }
 
         template <typename Condition>
@@ -255,7 +236,7 @@ namespace EqualiserPointerActions
 
                 case Await::gesturesEnded:
                     // Not expected to fail here: what was heard instead is described below.
-                    runEventLoopUntil (host, [&] { return gesturesAllEnded (log.recorded()); }, 2000);
+                    runEventLoopUntil (host, [&] { return gestureFaults (log.recorded(), *actionEnd).empty(); }, 2000);
                     break;
             }
         }
@@ -266,11 +247,6 @@ namespace EqualiserPointerActions
         for (const auto& parameter : action.mustChange)
             EXPECT_EQ (changed.count (parameter), 1u) << parameter << " did not change";
 
-        std::vector<GestureFaults::Event> heard;
-
-        for (const auto& edit : edits)
-            heard.push_back ({ edit.kind, nameOf (edit.parameter) });
-
-        EXPECT_EQ (GestureFaults::describe (heard, actionEnd.value_or (edits.size())), "");
+        EXPECT_EQ (gestureFaults (edits, actionEnd.value_or (edits.size())), "");
     }
 } // namespace EqualiserPointerActions

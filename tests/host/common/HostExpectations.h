@@ -119,15 +119,15 @@ namespace HostExpectations
     struct ActiveAfterPrepareCase
     {
         const char* name;
-        double sampleRate;
+        LatencyCase rate;
     };
 
     // A host's first activation, a reactivation (its own bypass or deactivate toggle), and a
     // change of rate, one after another on one instance.
     inline constexpr ActiveAfterPrepareCase activeAfterPrepareCases[] = {
-        { "first prepare", 44100.0 },
-        { "prepared again", 44100.0 },
-        { "prepared at a new rate", 48000.0 },
+        { "first prepare", latencyCases[0] },
+        { "prepared again", latencyCases[0] },
+        { "prepared at a new rate", latencyCases[1] },
     };
 
     struct DelayMismatch

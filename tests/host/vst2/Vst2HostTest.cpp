@@ -171,7 +171,7 @@ TEST_F (Vst2HostTest, ActiveSwitchKeepsItsStateEveryTimeTheHostResumesAgain)
         for (const auto& c : HostExpectations::activeAfterPrepareCases)
         {
             SCOPED_TRACE (std::string (active ? "on, " : "off, ") + c.name);
-            instance->resume (c.sampleRate, 512);
+            instance->resume (c.rate.sampleRate, 512);
             const auto latency = (size_t) instance->effect().initialDelay;
 
             const size_t length = 3 * latency + 777;

@@ -246,7 +246,7 @@ TEST_F (Vst3HostTest, ActiveSwitchKeepsItsStateEveryTimeTheHostPreparesAgain)
         for (const auto& c : HostExpectations::activeAfterPrepareCases)
         {
             SCOPED_TRACE (std::string (active ? "on, " : "off, ") + c.name);
-            const auto run = runNoiseAfterPrepare (*instance, c.sampleRate, c.sampleRate >= 48000.0 ? 4096 : 2048, 31);
+            const auto run = runNoiseAfterPrepare (*instance, c.rate.sampleRate, c.rate.latency, 31);
 
             for (size_t ch = 0; ch < 2; ++ch)
             {
