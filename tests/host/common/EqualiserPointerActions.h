@@ -7,6 +7,7 @@
 // and group undo steps by these gestures. Shared by the VST3 and VST2 hosts' tests, each of
 // which runs every action on an editor of its own.
 
+#include "HostedEditor.h"
 #include "ParameterEditLog.h"
 #include "X11Pointer.h"
 
@@ -57,24 +58,6 @@ namespace EqualiserPointerActions
 
     // Each starts from the default flat curve: points at (0, 0.5) and (1, 0.5).
     const std::vector<Action>& actions();
-
-    // A host with the plug-in's editor open in a window of its own.
-    class HostedEditor
-    {
-    public:
-        virtual ~HostedEditor() = default;
-
-        // The host's window the editor embeds itself in.
-        virtual unsigned long hostWindow() const = 0;
-
-        // The host's event loop, which also runs the plug-in's handling of its window events.
-        virtual void runEventLoop (int milliseconds) = 0;
-
-        virtual void closeEditor() = 0;
-
-        // Everything the plug-in has told this host about its parameters' edits.
-        virtual ParameterEditLog& edits() = 0;
-    };
 
     // The host's display connection, then the user's pointer on that display; null, with the
     // reason a test skips for, when there is no display or it has no XTEST extension.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ParameterEditLog.h"
+
+// A host with the plug-in's editor open in a window of its own, as each host test shows it.
+class HostedEditor
+{
+public:
+    virtual ~HostedEditor() = default;
+
+    // The host's window the editor embeds itself in.
+    virtual unsigned long hostWindow() const = 0;
+
+    // The host's event loop, which also runs the plug-in's handling of its window events.
+    virtual void runEventLoop (int milliseconds) = 0;
+
+    virtual void closeEditor() = 0;
+
+    // Everything the plug-in has told this host about its parameters' edits.
+    virtual ParameterEditLog& edits() = 0;
+};

@@ -1,0 +1,55 @@
+#include "Vst3HostedEditor.h"
+
+#include <cstdint>
+
+Vst3HostedEditor::Vst3HostedEditor (juce::AudioPluginInstance& instanceToShow)
+    : instance (instanceToShow)
+{
+    instance.addListener (this);
+    editor.reset (instance.createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+    }
+}
+
+Vst3HostedEditor::~Vst3HostedEditor()
+{
+    closeEditor();
+    instance.removeListener (this);
+}
+
+unsigned long Vst3HostedEditor::hostWindow() const
+{
+    return isOpen() ? (unsigned long) (uintptr_t) editor->getPeer()->getNativeHandle() : 0;
+}
+
+void Vst3HostedEditor::runEventLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void Vst3HostedEditor::closeEditor()
+{
+    // The plug-in's view goes while the host's window is still there, as hosts close an
+    // editor: the view is removed from its frame, then the frame goes.
+    editor.reset();
+}
+
+void Vst3HostedEditor::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
+{
+    log.add (ParameterEdit::Kind::change, index);
+}
+
+void Vst3HostedEditor::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    log.add (ParameterEdit::Kind::begin, index);
+}
+
+void Vst3HostedEditor::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    log.add (ParameterEdit::Kind::end, index);
+}
