@@ -86,6 +86,11 @@ void KarveloAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 //==============================================================================
 void KarveloAudioProcessorEditor::showValue (juce::Component& control, float value)
 {
+    // Moving the label repaints the editor at once, past the held repaints of its children, and
+    // so starts a frame: in a hidden window, where nobody would see the label, it stays put.
+    if (framePacer.isWindowHidden())
+        return;
+
     const auto name = control.getName();
     const auto text = valueText (name, value);
 

@@ -3,6 +3,7 @@
 #include "DisplayStyles.h"
 #include "EditorGeometry.h"
 #include "EqualiserPanel.h"
+#include "HeldRepaints.h"
 #include "MainPanel.h"
 #include "ShapePanel.h"
 #include "WidthPanel.h"
@@ -48,13 +49,16 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
     addMouseListener (this, true);
 
     resized();
+
+    holdRepaintsForTheFrames();
 }
 
 void KarveloAudioProcessorEditor::attachOpenGLContext()
 {
     // The displays are drawn behind the component layer, which is composed over every frame.
+    // The frames come from the pacer, not one after another as fast as the swaps return.
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::defaultGLVersion);
-    openGLContext.setContinuousRepainting (true);
+    openGLContext.setContinuousRepainting (false);
     openGLContext.setRenderer (this);
     openGLContext.attachTo (*this);
 }
@@ -221,6 +225,14 @@ void KarveloAudioProcessorEditor::attachControlsToParameters()
         sliderAttachments.add (new SliderAttachment (state, slider->getName(), *slider));
 }
 
+void KarveloAudioProcessorEditor::holdRepaintsForTheFrames()
+{
+    // Each child's repaints wait for the next frame the pacer asks for, however often the child
+    // asks; while the window is hidden, they wait for it to show again.
+    for (auto* child : getChildren())
+        child->setCachedComponentImage (new HeldRepaints (*child));
+}
+
 KarveloAudioProcessorEditor::~KarveloAudioProcessorEditor()
 {
     stopTimer();
@@ -345,6 +357,9 @@ void KarveloAudioProcessorEditor::publishDisplayLayout() noexcept
 //==============================================================================
 void KarveloAudioProcessorEditor::timerCallback()
 {
+    // A host may hide the window and keep the editor; the displays then rest.
+    framePacer.update();
+
     if (labelCountdown != 0)
     {
         --labelCountdown;

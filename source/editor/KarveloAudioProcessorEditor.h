@@ -3,6 +3,7 @@
 #include "../processor/KarveloAudioProcessor.h"
 #include "DisplayLayout.h"
 #include "EQlabel.h"
+#include "FramePacer.h"
 #include "RotSelectorTick.h"
 #include "RotaryTick.h"
 #include "SliderLookAndFeel.h"
@@ -24,8 +25,9 @@ class EqualiserPanel;
 // The plug-in window: one large background picture with the controls, panels and displays laid
 // over it in the picture's own pixel coordinates (EditorGeometry), all scaled with the window's
 // width. The window keeps the picture's aspect ratio; an OpenGL context draws the displays
-// behind the component layer, and a 60 ms timer hides the transient label and graph and
-// catches up with new OpenGL contexts and loaded states.
+// behind the component layer at the screen's rate while the window can be seen, and a 60 ms
+// timer hides the transient label and graph, catches up with new OpenGL contexts and loaded
+// states, and looks whether a host has hidden the window.
 //
 // The members are declared in an order the destructor relies on: the look-and-feels and the
 // pictures outlive every control that draws with them, the OpenGL context goes before the
@@ -75,6 +77,7 @@ private:
     void addMenuButton();
     void addShapeGraph();
     void attachControlsToParameters();
+    void holdRepaintsForTheFrames();
 
     void publishDisplayLayout() noexcept;
 
@@ -149,6 +152,9 @@ private:
     juce::PopupMenu mainMenu, imagingMenu;
 
     juce::OpenGLContext openGLContext;
+
+    // Asks the context for its frames while the editor can be seen; goes before the context.
+    FramePacer framePacer { *this, openGLContext };
 
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <vector>
+
 using EditorTestSupport::pumpMessages;
 using namespace OpenGLTestSupport;
 using Access = EditorTestAccess;
@@ -212,6 +216,56 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
     Access::openGLContext (*editor).detach();
     EXPECT_EQ (DisplayAccess::programs (*Access::mainPanel (*editor)).programs.size(), 0);
     Access::openGLContext (*editor).attachTo (*editor);
+}
+
+// A host may hide the window and keep the editor (it unmaps a window, which nothing tells the
+// editor): no frame comes while the window is unmapped. Mapped again, the displays draw within a
+// timer tick, in the same context with the same programs.
+TEST_F (OpenGLDisplays, AnUnmappedWindowDrawsNothingAndKeepsItsContextForItsReturn)
+{
+    const auto& mainPanel = *Access::mainPanel (*editor);
+    std::vector<GLuint> programIDs;
+
+    for (auto* linked : DisplayAccess::programs (mainPanel).programs)
+        programIDs.push_back (linked->program->getProgramID());
+
+    // The window system's side, through a connection of our own as a host has.
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    const auto window = (::Window) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    XUnmapWindow (display, window);
+    XSync (display, False);
+    pumpMessages (200);
+
+    const auto frames = editor->framesRendered.load();
+    const auto drawn = DisplayAccess::frameCount (mainPanel);
+    pumpMessages (500);
+    EXPECT_EQ (editor->framesRendered.load(), frames) << "frames while the window was unmapped";
+    EXPECT_EQ (DisplayAccess::frameCount (mainPanel), drawn);
+
+    XMapWindow (display, window);
+    XSync (display, False);
+    const auto mapped = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (pumpUntil ([&] { return DisplayAccess::frameCount (mainPanel) > drawn; }, 2000)) << "no frame once mapped again";
+    const auto firstFrameMs = juce::Time::getMillisecondCounterHiRes() - mapped;
+    RecordProperty ("firstFrameAfterMapMs", (int) firstFrameMs);
+    EXPECT_LT (firstFrameMs, 500.0) << "a timer tick is 60 ms";
+    XCloseDisplay (display);
+
+    editor->waitForFrames (3);
+
+    {
+        const std::lock_guard<std::mutex> lock (editor->mutex);
+        EXPECT_EQ (editor->contextsCreated, 1);
+    }
+
+    std::vector<GLuint> programIDsAfter;
+
+    for (auto* linked : DisplayAccess::programs (mainPanel).programs)
+        programIDsAfter.push_back (linked->program->getProgramID());
+
+    EXPECT_EQ (programIDsAfter, programIDs);
 }
 
 // Nothing but the layout clears: after a layout pass exactly two frames clear the whole surface
