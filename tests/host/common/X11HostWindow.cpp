@@ -83,6 +83,18 @@ void X11HostWindow::resize (int width, int height)
     XSync (hostDisplay(), False);
 }
 
+void X11HostWindow::setMapped (unsigned long window, bool mapped)
+{
+    auto* display = hostDisplay();
+
+    if (mapped)
+        XMapWindow (display, window);
+    else
+        XUnmapWindow (display, window);
+
+    XSync (display, False);
+}
+
 void X11HostWindow::handleEvents()
 {
     auto* display = hostDisplay();

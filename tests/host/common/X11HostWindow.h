@@ -20,6 +20,11 @@ public:
 
     void resize (int width, int height);
 
+    // Hides or shows again any top-level window of the process, from the host's connection, as
+    // a host hides the window it gave an editor when the user closes it but keeps the editor:
+    // the window is unmapped, and the plug-in's windows inside it can no longer be seen.
+    static void setMapped (unsigned long window, bool mapped);
+
     // Reads and drops what the server sent the host's connection, as a host's event loop would.
     void handleEvents();
 
