@@ -16,4 +16,14 @@ namespace SanitizerSupport
        #else
         0;
        #endif
+
+    // Under AddressSanitizer freed memory waits in a quarantine before it is used again, so a
+    // process's resident size grows with all it frees, leaked or not; its leak check at exit
+    // looks for leaks instead.
+    inline constexpr bool residentSizeShowsLeaks =
+       #if defined (__SANITIZE_ADDRESS__)
+        false;
+       #else
+        true;
+       #endif
 } // namespace SanitizerSupport

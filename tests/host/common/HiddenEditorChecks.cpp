@@ -1,6 +1,7 @@
 #include "HiddenEditorChecks.h"
 
 #include "ProcessUsage.h"
+#include "SanitizerSupport.h"
 #include "StressSupport.h"
 #include "SwapCounter.h"
 #include "X11HostWindow.h"
@@ -217,8 +218,11 @@ namespace HiddenEditorChecks
 
         runEventLoop (300);
         EXPECT_EQ (ProcessUsage::threadCount(), threads) << "threads after " << hideShowCycles << " hides and shows";
-        EXPECT_LE (ProcessUsage::residentBytes(), resident + residentGrowthAllowed)
-            << "resident memory grew by " << (double) (ProcessUsage::residentBytes() - resident) / (1 << 20) << " MB";
+        if (SanitizerSupport::residentSizeShowsLeaks)
+        {
+            EXPECT_LE (ProcessUsage::residentBytes(), resident + residentGrowthAllowed)
+                << "resident memory grew by " << (double) (ProcessUsage::residentBytes() - resident) / (1 << 20) << " MB";
+        }
 
         // The host removes the plug-in while its window is hidden.
         setMapped (*editor, false);
