@@ -12,6 +12,20 @@ namespace
     // Our documents hold two pieces of markup: the XML declaration and the element itself.
     // This leaves room for comments and the like in a hand-edited program file.
     constexpr std::ptrdiff_t maxMarkupCount = 64;
+
+    constexpr const char* processingInstruction = "<?";
+
+    // The first '<' that opens the root element: past the declaration, processing instructions
+    // and comments that may come before it.
+    const char* rootElementStart (const char* text, const char* end)
+    {
+        auto* markup = std::find (text, end, '<');
+
+        while (markup != end && markup + 1 != end && (markup[1] == '?' || markup[1] == '!'))
+            markup = std::find (markup + 1, end, '<');
+
+        return markup;
+    }
 } // namespace
 
 bool StateDocument::hasStateTag (const juce::XmlElement& element)
@@ -55,6 +69,12 @@ std::unique_ptr<juce::XmlElement> StateDocument::parse (const juce::String& text
         return {};
 
     if (std::count (utf8, end, '<') > maxMarkupCount || text.contains ("<!DOCTYPE"))
+        return {};
+
+    // Inside an element the parser goes round for ever on a processing instruction followed by
+    // text: it skips the instruction as white space, steps back over it to read the text, and
+    // meets it again. Ours have one, the XML declaration, before the element begins.
+    if (std::search (rootElementStart (utf8, end), end, processingInstruction, processingInstruction + 2) != end)
         return {};
 
     // The parser accepts a text that stops between two attributes of the root element as if

@@ -489,7 +489,10 @@ TEST_F (State, WrapperIsReadNoFurtherThanTheEndOfTheBlock)
     processor->setStateInformation (block.getData(), -5);
 }
 
-TEST_F (State, DeepOrSelfReferringDocumentsAreRefusedWithoutRecursion)
+// Texts the framework's parser would never finish with: it descends a call deeper per nested
+// element, expands a self-referring entity for ever, and goes round for ever where a processing
+// instruction inside an element is followed by text.
+TEST_F (State, DocumentsTheParserWouldNotFinishAreRefused)
 {
     const auto element = "<KARVELO_3.0.0 uiHeight=\"600\" parGain=\"0.1\"";
     juce::MemoryOutputStream deep;
@@ -503,6 +506,8 @@ TEST_F (State, DeepOrSelfReferringDocumentsAreRefusedWithoutRecursion)
         // The framework's entity expansion calls itself for ever on this one.
         juce::String ("<!DOCTYPE s [<!ENTITY e \"&&e;\">]>") + element + " currentName=\"&e;\"/>",
         juce::String ("<!DOCTYPE s [<!ENTITY a \"<a>\">]>") + element + ">&a;</KARVELO_3.0.0>",
+        juce::String ("<?xml version=\"1.0\"?>") + element + "><?x?>text</KARVELO_3.0.0>",
+        juce::String (element) + "><note><?xml version=\"1.0\"?>\n text</note></KARVELO_3.0.0>",
     };
 
     for (const auto& text : texts)
