@@ -1,7 +1,7 @@
 #include "FramePacer.h"
 
 #include "HeldRepaints.h"
-#include "WindowVisibility.h"
+#include "WindowSystem.h"
 
 #include <cmath>
 
@@ -34,7 +34,11 @@ double FramePacer::framesPerSecond (std::optional<double> screenRefreshRate) noe
 
 void FramePacer::update()
 {
-    const auto viewable = isWindowViewable (editor);
+    const auto viewable = WindowSystem::isViewable (editor);
+
+    // The answer may have come with some of the user's input.
+    WindowSystem::wakeQueuedEvents (editor);
+
     windowHidden = ! viewable && editor.getPeer() != nullptr;
 
     if (! viewable)
@@ -55,6 +59,9 @@ void FramePacer::update()
 
 void FramePacer::timerCallback()
 {
+    // The last frame's calls to the window system may have left the user's input queued unseen.
+    WindowSystem::wakeQueuedEvents (editor);
+
     // The components' repaints since the last frame go into this one, and start it; a second
     // request could start a second frame, should the first have begun in between.
     if (! HeldRepaints::releaseChildrenOf (editor))
