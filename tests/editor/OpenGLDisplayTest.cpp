@@ -224,10 +224,16 @@ TEST_F (OpenGLDisplays, ANewContextRebuildsTheProgramsAndKeepsTheClocks)
 TEST_F (OpenGLDisplays, AnUnmappedWindowDrawsNothingAndKeepsItsContextForItsReturn)
 {
     const auto& mainPanel = *Access::mainPanel (*editor);
-    std::vector<GLuint> programIDs;
+    const auto linkedProgramIDs = [&]
+    {
+        std::vector<GLuint> ids;
 
-    for (auto* linked : DisplayAccess::programs (mainPanel).programs)
-        programIDs.push_back (linked->program->getProgramID());
+        for (auto* linked : DisplayAccess::programs (mainPanel).programs)
+            ids.push_back (linked->program->getProgramID());
+
+        return ids;
+    };
+    const auto programIDs = linkedProgramIDs();
 
     // The window system's side, through a connection of our own as a host has.
     auto* display = XOpenDisplay (nullptr);
@@ -260,12 +266,7 @@ TEST_F (OpenGLDisplays, AnUnmappedWindowDrawsNothingAndKeepsItsContextForItsRetu
         EXPECT_EQ (editor->contextsCreated, 1);
     }
 
-    std::vector<GLuint> programIDsAfter;
-
-    for (auto* linked : DisplayAccess::programs (mainPanel).programs)
-        programIDsAfter.push_back (linked->program->getProgramID());
-
-    EXPECT_EQ (programIDsAfter, programIDs);
+    EXPECT_EQ (linkedProgramIDs(), programIDs);
 }
 
 // Nothing but the layout clears: after a layout pass exactly two frames clear the whole surface

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace EqualiserPointerActions
@@ -72,22 +71,6 @@ namespace EqualiserPointerActions
                 heard.push_back ({ edit.kind, nameOf (edit.parameter) });
 
             return GestureFaults::describe (heard, actionEnd);
-        }
-
-        template <typename Condition>
-        bool runEventLoopUntil (HostedEditor& host, Condition condition, int timeoutMs)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-            while (! condition())
-            {
-                if (std::chrono::steady_clock::now() > deadline)
-                    return false;
-
-                host.runEventLoop (10);
-            }
-
-            return true;
         }
 
         const char* describe (Kind kind)
@@ -176,7 +159,7 @@ namespace EqualiserPointerActions
             return now.has_value() && now->width > 100 && unchanged >= 5;
         };
 
-        if (! runEventLoopUntil (host, settled, timeoutMs))
+        if (! host.runEventLoopUntil (settled, timeoutMs))
             return std::nullopt;
 
         return last;
@@ -230,13 +213,13 @@ namespace EqualiserPointerActions
                     break;
 
                 case Await::change:
-                    EXPECT_TRUE (runEventLoopUntil (host, [&] { return hasChangeFrom (log.recorded(), before); }, 3000))
+                    EXPECT_TRUE (host.runEventLoopUntil ([&] { return hasChangeFrom (log.recorded(), before); }, 3000))
                         << "the host heard no change after the " << describe (step.kind) << " to " << step.x << ", " << step.y;
                     break;
 
                 case Await::gesturesEnded:
                     // Not expected to fail here: what was heard instead is described below.
-                    runEventLoopUntil (host, [&] { return gestureFaults (log.recorded(), *actionEnd).empty(); }, 2000);
+                    host.runEventLoopUntil ([&] { return gestureFaults (log.recorded(), *actionEnd).empty(); }, 2000);
                     break;
             }
         }

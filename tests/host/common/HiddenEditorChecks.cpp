@@ -108,22 +108,6 @@ namespace HiddenEditorChecks
             std::thread thread;
         };
 
-        template <typename Condition>
-        bool runUntil (HostedEditor& editor, Condition condition, int timeoutMs)
-        {
-            const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-
-            while (! condition())
-            {
-                if (Clock::now() > deadline)
-                    return false;
-
-                editor.runEventLoop (5);
-            }
-
-            return true;
-        }
-
         void setMapped (HostedEditor& editor, bool mapped)
         {
             X11HostWindow::setMapped (editor.hostWindow(), mapped);
@@ -158,7 +142,7 @@ namespace HiddenEditorChecks
                     const auto swaps = SwapCounter::swapsSoFar();
                     editor = host.openEditor();
                     ASSERT_NE (editor, nullptr);
-                    ASSERT_TRUE (runUntil (*editor, [&] { return SwapCounter::swapsSoFar() > swaps; }, 10000))
+                    ASSERT_TRUE (editor->runEventLoopUntil ([&] { return SwapCounter::swapsSoFar() > swaps; }, 10000))
                         << "the editor drew nothing once open";
                     break;
                 }

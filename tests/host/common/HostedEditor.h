@@ -2,6 +2,8 @@
 
 #include "ParameterEditLog.h"
 
+#include <chrono>
+
 // A host with the plug-in's editor open in a window of its own, as each host test shows it.
 class HostedEditor
 {
@@ -13,6 +15,24 @@ public:
 
     // The host's event loop, which also runs the plug-in's handling of its window events.
     virtual void runEventLoop (int milliseconds) = 0;
+
+    // Runs the event loop until the condition holds; false if it still does not after the
+    // timeout.
+    template <typename Condition>
+    bool runEventLoopUntil (Condition condition, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+
+            runEventLoop (10);
+        }
+
+        return true;
+    }
 
     virtual void closeEditor() = 0;
 
