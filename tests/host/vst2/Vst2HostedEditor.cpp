@@ -1,12 +1,13 @@
 #include "Vst2HostedEditor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
-Vst2HostedEditor::Vst2HostedEditor (Vst2Plugin& pluginToShow)
+Vst2HostedEditor::Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs)
     : plugin (pluginToShow)
 {
+    loop.idleInterval = std::chrono::milliseconds (idleIntervalMs);
+
     ERect* rect = nullptr;
     plugin.dispatch (effEditGetRect, 0, 0, &rect);
 
@@ -14,6 +15,7 @@ Vst2HostedEditor::Vst2HostedEditor (Vst2Plugin& pluginToShow)
         return;
 
     window = X11HostWindow::open (std::max (rect->right - rect->left, 10), std::max (rect->bottom - rect->top, 10));
+    loop.window = window.get();
 
     if (window != nullptr)
         open = plugin.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window->windowID())) != 0;
@@ -27,34 +29,43 @@ Vst2HostedEditor::~Vst2HostedEditor()
 
 void Vst2HostedEditor::runEventLoop (int milliseconds)
 {
-    runLoop (plugin, window.get(), resizes, milliseconds);
+    run (plugin, loop, milliseconds);
 }
 
 void Vst2HostedEditor::runEventLoopWithoutEditor (Vst2Plugin& plugin, int milliseconds)
 {
-    int resizes = plugin.sizeWindowCalls.load();
-    runLoop (plugin, nullptr, resizes, milliseconds);
+    Loop withoutWindow;
+    withoutWindow.resizesSeen = plugin.sizeWindowCalls.load();
+    run (plugin, withoutWindow, milliseconds);
 }
 
-void Vst2HostedEditor::runLoop (Vst2Plugin& plugin, X11HostWindow* window, int& resizes, int milliseconds)
+void Vst2HostedEditor::run (Vst2Plugin& plugin, Loop& loop, int milliseconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+    const auto until = Clock::now() + std::chrono::milliseconds (milliseconds);
 
     do
     {
-        if (window != nullptr)
-            window->handleEvents();
+        if (loop.window != nullptr)
+            loop.window->handleEvents();
 
-        plugin.dispatch (effEditIdle);
-
-        if (plugin.sizeWindowCalls.load() != resizes && window != nullptr)
+        // On the host's own timer, which does not make up for the calls it was late for.
+        if (const auto now = Clock::now(); now >= loop.nextIdle)
         {
-            resizes = plugin.sizeWindowCalls.load();
-            window->resize (plugin.editorWidth.load(), plugin.editorHeight.load());
+            plugin.dispatch (effEditIdle);
+            loop.nextIdle += loop.idleInterval;
+
+            if (loop.nextIdle <= now)
+                loop.nextIdle = now + loop.idleInterval;
+        }
+
+        if (plugin.sizeWindowCalls.load() != loop.resizesSeen && loop.window != nullptr)
+        {
+            loop.resizesSeen = plugin.sizeWindowCalls.load();
+            loop.window->resize (plugin.editorWidth.load(), plugin.editorHeight.load());
         }
 
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    } while (std::chrono::steady_clock::now() < until);
+    } while (Clock::now() < until);
 }
 
 void Vst2HostedEditor::closeEditor()

@@ -4,6 +4,7 @@
 #include "Vst2Host.h"
 #include "X11HostWindow.h"
 
+#include <chrono>
 #include <memory>
 
 // The editor opened in a window of the host's, as a Linux host shows it, and the host's event
@@ -11,15 +12,21 @@
 class Vst2HostedEditor : public HostedEditor
 {
 public:
-    explicit Vst2HostedEditor (Vst2Plugin& pluginToShow);
+    // How often the host calls the plug-in's idle: real hosts do it every 20 to 70 ms, from a
+    // timer of their toolkit's; the shortest interval here stands for a host that idles the
+    // plug-in whenever its own loop comes round.
+    static constexpr int idleAsOftenAsPossible = 0;
+
+    explicit Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs = idleAsOftenAsPossible);
     ~Vst2HostedEditor() override;
 
     bool isOpen() const { return open; }
 
     unsigned long hostWindow() const override { return window != nullptr ? window->windowID() : 0; }
 
-    // Its own window's events, the plug-in's idle call (which runs the plug-in's pending
-    // messages on this thread) and any size the plug-in asked for.
+    // Its own window's events, every few milliseconds; the plug-in's idle call (which runs the
+    // plug-in's pending messages on this thread) at the host's interval; and any size the
+    // plug-in asked for.
     void runEventLoop (int milliseconds) override;
 
     // The same loop in a host that has no editor of the plug-in's open: the idle calls alone.
@@ -30,10 +37,21 @@ public:
     ParameterEditLog& edits() override { return plugin.edits; }
 
 private:
-    static void runLoop (Vst2Plugin& plugin, X11HostWindow* window, int& resizes, int milliseconds);
+    using Clock = std::chrono::steady_clock;
+
+    // What the host's loop keeps from one run to the next.
+    struct Loop
+    {
+        X11HostWindow* window = nullptr;
+        int resizesSeen = 0;
+        Clock::duration idleInterval {};
+        Clock::time_point nextIdle {};
+    };
+
+    static void run (Vst2Plugin& plugin, Loop& loop, int milliseconds);
 
     Vst2Plugin& plugin;
     std::unique_ptr<X11HostWindow> window;
     bool open = false;
-    int resizes = 0;
+    Loop loop;
 };
