@@ -77,7 +77,7 @@ void KarveloAudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
 
 void KarveloAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 {
-    valueLabel.setVisible (false);
+    hideValueLabel();
 
     if (mainPanel != nullptr)
         mainPanel->infoPanel.setVisible (false);
@@ -86,8 +86,8 @@ void KarveloAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 //==============================================================================
 void KarveloAudioProcessorEditor::showValue (juce::Component& control, float value)
 {
-    // Moving the label repaints the editor at once, past the held repaints of its children, and
-    // so starts a frame: in a hidden window, where nobody would see the label, it stays put.
+    // Moving the label repaints the editor itself, past the held repaints of its children: in a
+    // hidden window, where nobody would see the label, it stays put.
     if (framePacer.isWindowHidden())
         return;
 
@@ -104,18 +104,39 @@ void KarveloAudioProcessorEditor::showValue (juce::Component& control, float val
             mainPanel->infoPanel.setInfoText (name);
 
         const auto wide = text.length() >= 8;
-        valueLabel.setSize ((int) ((wide ? 160.0f : 80.0f) * scale), (int) (28.0f * scale));
         valueLabel.setFont (juce::Font (20.0f * scale));
 
         // Every control with a value text is a child of the editor, so this is its own bounds;
         // the conversion only keeps the label right should one ever sit deeper.
         const auto bounds = getLocalArea (&control, control.getLocalBounds());
-        valueLabel.setCentrePosition (bounds.getX() + bounds.getWidth() / 2, bounds.getY() - (int) (offset * scale));
-        valueLabel.setVisible (true);
+        const juce::Point<int> centre (bounds.getX() + bounds.getWidth() / 2, bounds.getY() - (int) (offset * scale));
+        labelPlacement = juce::Rectangle<int> ((int) ((wide ? 160.0f : 80.0f) * scale), (int) (28.0f * scale)).withCentre (centre);
         labelCountdown = labelTicks;
+
+        // While frames are paced, the label moves with the next one: a host automating two
+        // parameters at once would otherwise move it back and forth, and compose a frame each
+        // time, many times a frame.
+        if (! framePacer.isPacing())
+            placeValueLabel();
     }
 
     valueLabel.repaint();
+}
+
+void KarveloAudioProcessorEditor::placeValueLabel()
+{
+    if (! labelPlacement.has_value())
+        return;
+
+    valueLabel.setBounds (*labelPlacement);
+    valueLabel.setVisible (true);
+    labelPlacement.reset();
+}
+
+void KarveloAudioProcessorEditor::hideValueLabel()
+{
+    labelPlacement.reset();
+    valueLabel.setVisible (false);
 }
 
 juce::String KarveloAudioProcessorEditor::valueText (const juce::String& name, float value)

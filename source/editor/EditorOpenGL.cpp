@@ -31,6 +31,8 @@ void KarveloAudioProcessorEditor::newOpenGLContextCreated()
 
 void KarveloAudioProcessorEditor::renderOpenGL()
 {
+    framePacer.beginFrame();
+
     // Errors left by earlier frames (or the framework) would be mistaken for ours: discard them.
     while (glGetError() != GL_NO_ERROR)
     {
@@ -61,6 +63,8 @@ void KarveloAudioProcessorEditor::renderOpenGL()
     equaliserPanel->renderDisplay (layout);
 
     widthPanel->renderDisplay (layout);
+
+    framePacer.endFrame();
 }
 
 void KarveloAudioProcessorEditor::openGLContextClosing()

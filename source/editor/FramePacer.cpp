@@ -3,7 +3,9 @@
 #include "HeldRepaints.h"
 #include "WindowSystem.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -32,6 +34,12 @@ double FramePacer::framesPerSecond (std::optional<double> screenRefreshRate) noe
     return std::isfinite (rate) && rate > 0.0 ? rate : unknownRefreshRate;
 }
 
+double FramePacer::nextDueTime (double due, double now, double interval) noexcept
+{
+    const auto next = (now < due ? now : due) + interval;
+    return next <= now ? now + interval : next;
+}
+
 void FramePacer::update()
 {
     const auto viewable = WindowSystem::isViewable (editor);
@@ -41,44 +49,68 @@ void FramePacer::update()
 
     windowHidden = ! viewable && editor.getPeer() != nullptr;
 
+    // The timer runs exactly while the frames do.
     if (! viewable)
     {
-        stopTimer();
+        if (isTimerRunning())
+        {
+            stopTimer();
+            context.setContinuousRepainting (false);
+        }
+
         return;
     }
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor.getScreenBounds());
-    frameIntervalMs = 1000.0 / framesPerSecond (display != nullptr ? display->verticalFrequencyHz : std::nullopt);
+    frameIntervalMs.store (1000.0 / framesPerSecond (display != nullptr ? display->verticalFrequencyHz : std::nullopt));
 
     if (! isTimerRunning())
     {
-        nextFrameMs = nowMs();
+        // Also asks for a first frame at once, which composes the whole component layer.
+        context.setContinuousRepainting (true);
+
+        nextReleaseMs = nowMs();
         timerCallback();
     }
 }
 
 void FramePacer::timerCallback()
 {
-    // The last frame's calls to the window system may have left the user's input queued unseen.
+    // The render thread's calls to the window system may have left the user's input queued
+    // unseen.
     WindowSystem::wakeQueuedEvents (editor);
 
-    // The components' repaints since the last frame go into this one, and start it; a second
-    // request could start a second frame, should the first have begun in between.
-    if (! HeldRepaints::releaseChildrenOf (editor))
-        context.triggerRepaint();
+    if (onRelease != nullptr)
+        onRelease();
 
-    waitForNextFrame();
+    // What the components repainted since the last release goes into the next frame.
+    HeldRepaints::releaseChildrenOf (editor);
+
+    // The timer counts whole milliseconds: each interval is rounded up against the time the next
+    // release is due rather than from the last interval.
+    const auto now = nowMs();
+    nextReleaseMs = nextDueTime (nextReleaseMs, now, frameIntervalMs.load());
+    startTimer (juce::jmax (1, (int) std::ceil (nextReleaseMs - now)));
 }
 
-void FramePacer::waitForNextFrame()
+void FramePacer::beginFrame()
 {
-    const auto now = nowMs();
-    nextFrameMs += frameIntervalMs;
+    // Only after a composing frame, which could not wait for this one, is there anything left
+    // to wait for.
+    waitUntilNextFrameIsDue();
 
-    // More than a frame late (the message thread was held up): start counting afresh rather
-    // than catch up with frames nobody saw.
-    if (nextFrameMs <= now)
-        nextFrameMs = now + frameIntervalMs;
+    nextFrameMs = nextDueTime (nextFrameMs, nowMs(), frameIntervalMs.load());
+}
 
-    startTimer (juce::jmax (1, (int) std::ceil (nextFrameMs - now)));
+void FramePacer::endFrame()
+{
+    waitUntilNextFrameIsDue();
+}
+
+void FramePacer::waitUntilNextFrameIsDue() const
+{
+    const auto waitMs = nextFrameMs - nowMs();
+
+    if (waitMs > 0.0 && ! juce::MessageManager::existsAndIsLockedByCurrentThread())
+        std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (waitMs));
 }

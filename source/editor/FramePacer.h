@@ -3,18 +3,28 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
-// Starts the OpenGL frames of an editor: one per refresh of the screen it is on, and none while
-// its window cannot be seen. Message thread only.
+// Paces the OpenGL frames of an editor: one per refresh of the screen it is on, and none while
+// its window cannot be seen.
 //
-// The framework's continuous repainting would start each frame as soon as the last buffer swap
-// returns: at the screen's rate only where the driver's swap waits for the vertical blank, and
-// as fast as the renderer can go elsewhere (software OpenGL, remote desktops, drivers with the
-// wait turned off); and it goes on drawing into a window that a host has hidden and kept. The
-// context is therefore told to repaint only when asked, and this asks, from a timer on the
-// message thread, at the screen's rate, bringing along the repaints that the editor's children
-// held since the last frame (HeldRepaints).
+// The frames come from the framework's render thread, repainting continuously while the window
+// can be seen, and each is held there until it is due. The pace thus owes nothing to the message
+// thread, which a VST2 host runs only inside its idle calls, every 20 to 70 ms: frames started
+// from the message thread would come at the host's idle rate at best. Left to itself, continuous
+// repainting would start each frame as soon as the last buffer swap returns: at the screen's rate
+// only where the driver's swap waits for the vertical blank, and as fast as the renderer can go
+// elsewhere (software OpenGL, remote desktops, drivers with the wait turned off).
+//
+// A frame that composes the component layer over the displays holds the message thread's lock
+// (and with it the host's thread) from its start to its end, so it must not wait. Every frame
+// that does not compose therefore waits twice: before it starts, until it is due, and after it
+// has drawn, until the next one is due, so that the next frame starts on time whichever kind it
+// is. Two composing frames in a row would still come back to back; the component layer's
+// repaints are therefore gathered on the message thread and released once per frame: the
+// children's repaints (HeldRepaints), and whatever moves a child of the editor (onRelease).
 class FramePacer : private juce::Timer
 {
 public:
@@ -27,29 +37,48 @@ public:
     // seen again, the first frame is asked for at once.
     void update();
 
+    // Whether frames are being drawn and paced: the window can be seen.
+    bool isPacing() const noexcept { return isTimerRunning(); }
+
     // Whether the editor's window was hidden at the last look: a window there, but unmapped, or
     // holding an editor that is not showing. An editor not yet on the screen has no window to
     // hide.
     bool isWindowHidden() const noexcept { return windowHidden; }
 
+    // Message thread, once a frame while pacing, before the children's repaints are released:
+    // moving, resizing, showing or hiding a child repaints the editor itself, past the held
+    // repaints, and so composes a frame of its own.
+    std::function<void()> onRelease;
+
+    // Render thread, at the start and the end of each frame (see above).
+    void beginFrame();
+    void endFrame();
+
     // The frames a second for a screen whose refresh rate the framework reports: the rate
     // itself, or 60 where it has none (a mode without timings, as a virtual display's).
     static double framesPerSecond (std::optional<double> screenRefreshRate) noexcept;
 
+    // When the frame after one that came at `now` is due, `due` being when that one was: a frame
+    // interval after the due time, so that on the whole the frames come at exactly the screen's
+    // rate; or after `now` itself, for a frame that came early (it takes the place of the one
+    // that was due), or one more than a frame late (whoever held it up, nobody saw the frames in
+    // between, and none are made up for).
+    static double nextDueTime (double due, double now, double interval) noexcept;
+
 private:
     void timerCallback() override;
-
-    // Waits for the time of the next frame, on the whole at exactly the screen's rate: the
-    // timer counts whole milliseconds, so each interval is rounded up against the time the next
-    // frame is due rather than from the last interval.
-    void waitForNextFrame();
+    void waitUntilNextFrameIsDue() const;
 
     juce::Component& editor;
     juce::OpenGLContext& context;
 
     bool windowHidden = false;
-    double frameIntervalMs = 1000.0 / 60.0;
-    double nextFrameMs = 0.0;
+
+    // Set on the message thread from the screen the editor is on, read by the render thread.
+    std::atomic<double> frameIntervalMs { 1000.0 / 60.0 };
+
+    double nextReleaseMs = 0.0; // message thread
+    double nextFrameMs = 0.0;   // render thread
 
     JUCE_DECLARE_NON_COPYABLE (FramePacer)
 };

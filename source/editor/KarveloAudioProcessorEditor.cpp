@@ -56,7 +56,7 @@ KarveloAudioProcessorEditor::KarveloAudioProcessorEditor (KarveloAudioProcessor&
 void KarveloAudioProcessorEditor::attachOpenGLContext()
 {
     // The displays are drawn behind the component layer, which is composed over every frame.
-    // The frames come from the pacer, not one after another as fast as the swaps return.
+    // The pacer starts the frames once the window can be seen.
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::defaultGLVersion);
     openGLContext.setContinuousRepainting (false);
     openGLContext.setRenderer (this);
@@ -227,10 +227,13 @@ void KarveloAudioProcessorEditor::attachControlsToParameters()
 
 void KarveloAudioProcessorEditor::holdRepaintsForTheFrames()
 {
-    // Each child's repaints wait for the next frame the pacer asks for, however often the child
-    // asks; while the window is hidden, they wait for it to show again.
+    // Each child's repaints wait for the next frame, however often the child asks; while the
+    // window is hidden, they wait for it to show again. The value label, the one child that
+    // moves about, moves with the frames too.
     for (auto* child : getChildren())
         child->setCachedComponentImage (new HeldRepaints (*child));
+
+    framePacer.onRelease = [this] { placeValueLabel(); };
 }
 
 KarveloAudioProcessorEditor::~KarveloAudioProcessorEditor()
@@ -297,7 +300,7 @@ void KarveloAudioProcessorEditor::resized()
 {
     glClearFrames.store (2);
 
-    valueLabel.setVisible (false);
+    hideValueLabel();
     shapePanel->setVisible (false);
 
     scale = (float) getWidth() / (float) backgroundWidth;
@@ -365,7 +368,7 @@ void KarveloAudioProcessorEditor::timerCallback()
         --labelCountdown;
 
         if (labelCountdown == 0)
-            valueLabel.setVisible (false);
+            hideValueLabel();
     }
 
     if (shapeCountdown != 0)

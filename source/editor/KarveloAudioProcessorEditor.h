@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainPanel;
 class WidthPanel;
@@ -84,6 +85,8 @@ private:
     //==============================================================================
     // Value label and hover help.
     void showValue (juce::Component& control, float value);
+    void placeValueLabel();
+    void hideValueLabel();
     static juce::String valueText (const juce::String& name, float value);
     void showParameterValue (juce::Component& control);
 
@@ -140,6 +143,9 @@ private:
 
     juce::Label valueLabel;
 
+    // Where the value label goes with the next frame.
+    std::optional<juce::Rectangle<int>> labelPlacement;
+
     std::unique_ptr<MainPanel> mainPanel;
     std::unique_ptr<WidthPanel> widthPanel;
     std::unique_ptr<ShapePanel> shapePanel;
@@ -151,10 +157,11 @@ private:
 
     juce::PopupMenu mainMenu, imagingMenu;
 
-    juce::OpenGLContext openGLContext;
-
-    // Asks the context for its frames while the editor can be seen; goes before the context.
+    // Paces the context's frames while the editor can be seen. The render thread asks it when
+    // each frame is due until the context has gone, so it outlives the context.
     FramePacer framePacer { *this, openGLContext };
+
+    juce::OpenGLContext openGLContext;
 
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;

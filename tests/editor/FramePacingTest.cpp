@@ -32,6 +32,33 @@ TEST (FramePacer, PacesAtTheScreensRateOrSixtyWhereItIsUnknown)
         EXPECT_EQ (FramePacer::framesPerSecond (c.screenRate), c.framesPerSecond) << c.screenRate.value_or (-1.0);
 }
 
+// Frames come at exactly the screen's rate on the whole, whole milliseconds or not: one that is a
+// little late keeps the next one's due time. One that comes early (composing the component
+// layer, it could not wait) takes the place of the frame that was due, and one held up for more
+// than a frame starts the count afresh: no frames are made up for.
+TEST (FramePacer, EachFrameIsDueOneIntervalAfterTheLastOneFellDue)
+{
+    struct Case
+    {
+        const char* name;
+        double due, now, next;
+    };
+
+    constexpr double interval = 1000.0 / 60.0;
+
+    const Case cases[] {
+        { "on time", 100.0, 100.0, 100.0 + interval },
+        { "late by less than a frame", 100.0, 110.0, 100.0 + interval },
+        { "late by exactly a frame", 100.0, 100.0 + interval, 100.0 + 2.0 * interval },
+        { "late by more than a frame", 100.0, 150.0, 150.0 + interval },
+        { "early", 100.0, 90.0, 90.0 + interval },
+        { "the first frame", 0.0, 5000.0, 5000.0 + interval },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (FramePacer::nextDueTime (c.due, c.now, interval), c.next) << c.name;
+}
+
 namespace
 {
     // Stands in for the OpenGL context on the parent: records each repaint that reaches it, as

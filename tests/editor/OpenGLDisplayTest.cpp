@@ -530,3 +530,23 @@ TEST_F (OpenGLDisplays, LastingClippingShowsTheWarning)
     editor->feed = Feed::nothing;
     EXPECT_TRUE (pumpUntil ([&] { return ! warning.isVisible() && ! warning.isTimerRunning(); })) << "the warning never went";
 }
+
+// While the frames are paced, the value label goes where it was last asked to with the next
+// frame, however many places it was asked to go in between; a layout pass before that frame
+// hides it, as it hides a label already shown, and the frame does not bring it back.
+TEST_F (OpenGLDisplays, TheValueLabelMovesWithTheFrames)
+{
+    auto& label = Access::valueLabel (*editor);
+
+    Access::showValue (*editor, Access::parGain (*editor), 0.25f);
+    Access::showValue (*editor, Access::parAlgo (*editor), 1.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return label.isVisible(); }, 2000)) << "the label never showed";
+    editor->waitForFrames (2);
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (887, 166, 80, 28));
+    EXPECT_EQ (label.getText(), "Panning");
+
+    Access::showValue (*editor, Access::parGain (*editor), 0.25f);
+    editor->resized();
+    editor->waitForFrames (3);
+    EXPECT_FALSE (label.isVisible()) << "a label hidden by the layout came back at " << label.getBounds().toString();
+}

@@ -40,13 +40,14 @@ namespace HiddenEditorChecks
         };
 
         // A screen refreshes 60 times a second where the framework cannot tell (this virtual
-        // display's mode has no timings); the displays may fall well below that on a slow
-        // software renderer but never above it. Shown again, the frames come back within one
-        // reading, taken from the moment the window is mapped.
+        // display's mode has no timings): shown, the displays keep that pace, however seldom a
+        // host runs the plug-in's messages, and never go above it. Shown again, the frames come
+        // back within one reading, taken from the moment the window is mapped.
         constexpr State states[] {
             { "no editor", Step::none, false, 0, 0.0, 0.0, false },
             { "no editor, automated", Step::none, true, 0, 0.0, 0.0, false },
-            { "shown", Step::open, false, 300, 10.0, 65.0, false },
+            { "shown", Step::open, false, 300, 50.0, 65.0, false },
+            { "shown, automated", Step::none, true, 100, 10.0, 65.0, false },
             { "hidden", Step::hide, false, 250, 0.0, 2.0, true },
             { "hidden, automated", Step::none, true, 100, 0.0, 2.0, true },
             { "shown again", Step::show, false, 0, 10.0, 65.0, false },
