@@ -163,7 +163,13 @@ void KarveloAudioProcessorEditor::addLinearSliders()
 
         slider.setSliderSnapsToMousePosition (false);
         slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (0.5, juce::sendNotificationAsync);
+
+        // Only a placeholder until the attachment sets the parameter's value, so it tells no
+        // listener. A pending notification would reach the attachment after construction as if
+        // the user had moved the slider, and write 0.5 over the session's value wherever the
+        // attachment's own first update is posted behind it: in an editor made off the message
+        // thread.
+        slider.setValue (0.5, juce::dontSendNotification);
         slider.setLookAndFeel (sliderLook.get());
         addAndMakeVisible (slider);
         slider.setName (linear.name);
@@ -214,15 +220,33 @@ void KarveloAudioProcessorEditor::attachControlsToParameters()
 {
     // Each attachment takes its control's range and value from the parameter, replacing the
     // initial ones set above.
+    //
+    // Made on another thread than the message thread (a VST3 host asks for a view before it
+    // hands the plug-in its run loop), an attachment only posts its control's first update.
+    // Each control takes its parameter's value here as well, quietly, so that the window shows
+    // the session's settings from its first frame; the posted update then finds the control
+    // where it would put it. On the message thread the attachment has done it already.
     auto& state = ownerProcessor.parameters;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-    buttonAttachments.add (new ButtonAttachment (state, ParameterIDs::active, parActive));
-    buttonAttachments.add (new ButtonAttachment (state, ParameterIDs::info, parInfo));
+    auto plainValueFor = [&state] (const juce::Component& control)
+    {
+        const auto& parameter = *state.getParameter (control.getName());
+        return parameter.convertFrom0to1 (parameter.getValue());
+    };
+
+    for (auto* toggle : { &parActive, &parInfo })
+    {
+        buttonAttachments.add (new ButtonAttachment (state, toggle->getName(), *toggle));
+        toggle->setToggleState (plainValueFor (*toggle) >= 0.5f, juce::dontSendNotification);
+    }
 
     for (auto* slider : { &parAlgo, &parPunch, &parSizzle, &parShape, &parStereoWidth, &parGain, &parEQGain })
+    {
         sliderAttachments.add (new SliderAttachment (state, slider->getName(), *slider));
+        slider->setValue (plainValueFor (*slider), juce::dontSendNotification);
+    }
 }
 
 void KarveloAudioProcessorEditor::holdRepaintsForTheFrames()

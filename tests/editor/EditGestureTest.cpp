@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using EditorTestSupport::EditorHolder;
@@ -311,4 +314,63 @@ TEST_F (EditGestureTest, MenuChoiceIsBeginSetEnd)
     // The style already shown changes nothing, and the host hears nothing.
     Access::menuResult (14, holder.editor.get());
     EXPECT_EQ (heard.events.size(), 3u);
+}
+
+//==============================================================================
+// A VST3 host may make the editor on a thread of its own before it hands the plug-in its run
+// loop, as Ardour does while it loads a session. There the attachments only post their
+// controls' first updates; still the controls show the parameters as soon as the editor is
+// made, and nothing the construction leaves for the message thread changes a parameter or tells
+// the host anything.
+TEST (EditorMadeOffTheMessageThread, ShowsTheParametersAtOnceAndTellsTheHostNothing)
+{
+    EditorHolder holder;
+    auto& processor = holder.processor;
+
+    // Each away from its default and from where its control starts out before its attachment
+    // sets it (the toggles on, the knobs at 0, the linear sliders in the middle).
+    const std::pair<const char*, float> settings[] = {
+        { ParameterIDs::active, 0.0f }, { ParameterIDs::info, 0.0f }, { ParameterIDs::algorithm, 2.0f },
+        { ParameterIDs::punch, 0.75f }, { ParameterIDs::sizzle, 0.3f }, { ParameterIDs::shape, 0.6f },
+        { ParameterIDs::stereoWidth, 0.8f }, { ParameterIDs::gain, 0.45f }, { ParameterIDs::eqGain, 0.6f },
+    };
+
+    for (const auto& [id, value] : settings)
+        processor.setParameterPlain (id, value);
+
+    const HostConversation heard (processor);
+    std::thread ([&holder] { holder.open(); }).join();
+    ASSERT_NE (holder.editor, nullptr);
+
+    int controls = 0;
+
+    for (auto* child : holder.editor->getChildren())
+    {
+        const auto* parameter = processor.parameters.getParameter (child->getName());
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto plain = parameter->convertFrom0to1 (parameter->getValue());
+        ++controls;
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+        {
+            EXPECT_NEAR (slider->getValue(), plain, 1e-6) << child->getName();
+        }
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+        {
+            EXPECT_EQ (button->getToggleState(), plain >= 0.5f) << child->getName();
+        }
+    }
+
+    EXPECT_EQ (controls, (int) std::size (settings));
+
+    EditorTestSupport::pumpMessages (200);
+    holder.close();
+
+    for (const auto& [id, value] : settings)
+        EXPECT_FLOAT_EQ (processor.getParameterPlain (id), value) << id;
+
+    EXPECT_TRUE (heard.events.empty()) << heard.events.size() << " events, the first for " << heard.events.front().parameter;
 }

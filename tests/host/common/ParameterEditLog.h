@@ -10,9 +10,11 @@
 
 #include "GestureFaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct ParameterEdit
@@ -34,13 +36,43 @@ public:
         recording = true;
     }
 
+    // A host that restores a state into the plug-in hears every restored parameter come back
+    // on the threads that serve the restore; those reports answer the host's own call, not an
+    // edit, and are left out while one of these lives on the thread. Whatever other threads
+    // report meanwhile is still kept.
+    class HostsOwnCall
+    {
+    public:
+        explicit HostsOwnCall (ParameterEditLog& logToPause)
+            : log (logToPause)
+        {
+            const std::lock_guard<std::mutex> lock (log.mutex);
+            log.hostsThreads.push_back (std::this_thread::get_id());
+        }
+
+        ~HostsOwnCall()
+        {
+            const std::lock_guard<std::mutex> lock (log.mutex);
+            auto& threads = log.hostsThreads;
+            threads.erase (std::find (threads.begin(), threads.end(), std::this_thread::get_id()));
+        }
+
+        HostsOwnCall (const HostsOwnCall&) = delete;
+        HostsOwnCall& operator= (const HostsOwnCall&) = delete;
+
+    private:
+        ParameterEditLog& log;
+    };
+
     void add (ParameterEdit::Kind kind, int parameter)
     {
         if (! recording.load())
             return;
 
         const std::lock_guard<std::mutex> lock (mutex);
-        edits.push_back ({ kind, parameter });
+
+        if (std::find (hostsThreads.begin(), hostsThreads.end(), std::this_thread::get_id()) == hostsThreads.end())
+            edits.push_back ({ kind, parameter });
     }
 
     std::vector<ParameterEdit> recorded() const
@@ -59,4 +91,5 @@ private:
     mutable std::mutex mutex;
     std::vector<ParameterEdit> edits;
     std::atomic<bool> recording { false };
+    std::vector<std::thread::id> hostsThreads;
 };

@@ -2,13 +2,26 @@
 
 #include <cstdint>
 
-Vst3HostedEditor::Vst3HostedEditor (juce::AudioPluginInstance& instanceToShow)
+Vst3HostedEditor::Vst3HostedEditor (juce::AudioPluginInstance& instanceToShow, Opening opening)
     : instance (instanceToShow)
 {
     instance.addListener (this);
-    editor.reset (instance.createEditorIfNeeded());
 
-    if (editor != nullptr)
+    if (opening == Opening::now)
+        showEditor();
+}
+
+void Vst3HostedEditor::makeEditor()
+{
+    if (editor == nullptr)
+        editor.reset (instance.createEditorIfNeeded());
+}
+
+void Vst3HostedEditor::showEditor()
+{
+    makeEditor();
+
+    if (editor != nullptr && ! isOpen())
     {
         editor->setTopLeftPosition (40, 40);
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);

@@ -13,8 +13,24 @@ class Vst3HostedEditor : public HostedEditor,
                          private juce::AudioProcessorListener
 {
 public:
-    explicit Vst3HostedEditor (juce::AudioPluginInstance& instanceToShow);
+    // A host makes the plug-in's view and shows it in its window at once, or makes it first
+    // and shows it later (or never); it listens from the start either way.
+    enum class Opening
+    {
+        now,
+        later
+    };
+
+    explicit Vst3HostedEditor (juce::AudioPluginInstance& instanceToShow, Opening opening = Opening::now);
     ~Vst3HostedEditor() override;
+
+    // The plug-in's view, made with no window around it yet: not attached to the host's run
+    // loop, so while no other view is, the plug-in's client still runs its messages on a thread
+    // of its own.
+    void makeEditor();
+
+    // The view, made first if need be, in the host's window.
+    void showEditor();
 
     bool isOpen() const { return editor != nullptr && editor->getPeer() != nullptr; }
 
