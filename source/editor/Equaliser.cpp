@@ -36,7 +36,7 @@ namespace
 
 Equaliser::Equaliser (KarveloAudioProcessor& processorToEdit)
     : processor (processorToEdit)
-    , messageThread (std::this_thread::get_id())
+    , messageThread (juce::MessageManager::existsAndIsCurrentThread() ? std::this_thread::get_id() : std::thread::id())
 {
 }
 
@@ -134,7 +134,7 @@ void Equaliser::parameterChanged (const juce::String& parameterID, float newValu
 
     // Our own write-backs (and program loads from the menu) come back here on the message
     // thread and take effect at once, as the mouse handlers expect.
-    if (std::this_thread::get_id() == messageThread)
+    if (std::this_thread::get_id() == messageThread.load (relaxed))
         applyPendingChanges();
 }
 
@@ -208,6 +208,7 @@ void Equaliser::setNumPointsFromParameter (float plainValue)
 
 void Equaliser::timerCallback()
 {
+    messageThread.store (std::this_thread::get_id(), relaxed);
     applyPendingChanges();
 }
 

@@ -108,7 +108,14 @@ private:
     EditGesture mouseGesture;
 
     PendingChanges pending;
-    const std::thread::id messageThread;
+
+    // The thread that runs the timer, or none before its first tick. A host may make the editor
+    // on a thread of its own before the plug-in's messages run on it (a VST3 host that has not
+    // yet handed over its run loop), and go on to restore states there: changes from that thread
+    // then wait for the timer too. The audio thread reads it, so it cannot ask the framework,
+    // which would take a lock.
+    std::atomic<std::thread::id> messageThread;
+    static_assert (std::atomic<std::thread::id>::is_always_lock_free);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Equaliser)
 };

@@ -1,4 +1,5 @@
 #include "../engine/StereoEngineTestAccess.h"
+#include "EditorTestSupport.h"
 #include "EqualiserTestAccess.h"
 #include "editor/Equaliser.h"
 #include "processor/KarveloAudioProcessor.h"
@@ -680,4 +681,53 @@ TEST_F (EqualiserFixture, AutomationStressWhilePainting)
 
     for (int j = 1; j < EqualiserAccess::numPoints (*equaliser); ++j)
         EXPECT_LE (EqualiserAccess::points (*equaliser)[j - 1]->x, EqualiserAccess::points (*equaliser)[j]->x);
+}
+
+// A VST3 host may make the editor on a thread of its own before the plug-in's messages run
+// there, and go on to restore states from that thread. Its changes wait for the message thread
+// like any other thread's, so the records, the path and the selection are only ever touched
+// there: under the thread sanitizer, the host's changes and the message thread's work race
+// otherwise.
+TEST (EqualiserMadeOffTheMessageThread, StressTheHostsChangesWaitForTheMessageThread)
+{
+    KarveloAudioProcessor processor;
+    std::unique_ptr<Equaliser> equaliser;
+    std::atomic<bool> made { false }, running { true };
+
+    std::thread host ([&]
+    {
+        {
+            // As the plug-in's client makes its view: with the message thread held.
+            const juce::MessageManagerLock lock;
+            equaliser = std::make_unique<Equaliser> (processor);
+            equaliser->initPoints();
+            equaliser->setSize (512, 128);
+        }
+
+        made = true;
+
+        auto* eqY1 = processor.parameters.getParameter ("eqY1");
+        auto* count = processor.parameters.getParameter ("numEQ");
+
+        for (int i = 0; running.load(); ++i)
+        {
+            eqY1->setValueNotifyingHost ((float) (i % 100) / 100.0f);
+            count->setValueNotifyingHost ((float) (2 + i % 5) / 16.0f);
+        }
+    });
+
+    ASSERT_TRUE (EditorTestSupport::pumpUntil ([&] { return made.load(); }, 5000));
+
+    juce::Image image (juce::Image::ARGB, 512, 128, true);
+
+    for (int round = 0; round < 100; ++round)
+    {
+        EditorTestSupport::pumpMessages (2);
+        juce::Graphics g (image);
+        equaliser->paint (g);
+    }
+
+    running = false;
+    host.join();
+    equaliser.reset();
 }
