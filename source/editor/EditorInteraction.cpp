@@ -123,14 +123,15 @@ void KarveloAudioProcessorEditor::showValue (juce::Component& control, float val
     valueLabel.repaint();
 }
 
-void KarveloAudioProcessorEditor::placeValueLabel()
+bool KarveloAudioProcessorEditor::placeValueLabel()
 {
     if (! labelPlacement.has_value())
-        return;
+        return false;
 
     valueLabel.setBounds (*labelPlacement);
     valueLabel.setVisible (true);
     labelPlacement.reset();
+    return true;
 }
 
 void KarveloAudioProcessorEditor::hideValueLabel()

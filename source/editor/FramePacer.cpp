@@ -80,11 +80,12 @@ void FramePacer::timerCallback()
     // unseen.
     WindowSystem::wakeQueuedEvents (editor);
 
-    if (onRelease != nullptr)
-        onRelease();
+    const auto moved = onRelease != nullptr && onRelease();
 
-    // What the components repainted since the last release goes into the next frame.
-    HeldRepaints::releaseChildrenOf (editor);
+    // What the components repainted since the last release goes into the next frame. Should
+    // that frame have begun meanwhile, the frame after it only waits once more than it needs to.
+    if (HeldRepaints::releaseChildrenOf (editor) || moved)
+        composeRequested.store (true);
 
     // The timer counts whole milliseconds: each interval is rounded up against the time the next
     // release is due rather than from the last interval.
@@ -95,22 +96,30 @@ void FramePacer::timerCallback()
 
 void FramePacer::beginFrame()
 {
-    // Only after a composing frame, which could not wait for this one, is there anything left
-    // to wait for.
-    waitUntilNextFrameIsDue();
+    if (holdsTheMessageThread())
+        composeRequested.store (false);
+    else
+        waitUntilNextFrameIsDue();
 
     nextFrameMs = nextDueTime (nextFrameMs, nowMs(), frameIntervalMs.load());
 }
 
 void FramePacer::endFrame()
 {
-    waitUntilNextFrameIsDue();
+    if (composeRequested.load() && ! holdsTheMessageThread())
+        waitUntilNextFrameIsDue();
 }
 
 void FramePacer::waitUntilNextFrameIsDue() const
 {
     const auto waitMs = nextFrameMs - nowMs();
 
-    if (waitMs > 0.0 && ! juce::MessageManager::existsAndIsLockedByCurrentThread())
+    if (waitMs > 0.0)
         std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (waitMs));
+}
+
+bool FramePacer::holdsTheMessageThread()
+{
+    // The framework takes the lock on the render thread only to compose the component layer.
+    return juce::MessageManager::existsAndIsLockedByCurrentThread();
 }

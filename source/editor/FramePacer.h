@@ -19,12 +19,15 @@
 // elsewhere (software OpenGL, remote desktops, drivers with the wait turned off).
 //
 // A frame that composes the component layer over the displays holds the message thread's lock
-// (and with it the host's thread) from its start to its end, so it must not wait. Every frame
-// that does not compose therefore waits twice: before it starts, until it is due, and after it
-// has drawn, until the next one is due, so that the next frame starts on time whichever kind it
-// is. Two composing frames in a row would still come back to back; the component layer's
-// repaints are therefore gathered on the message thread and released once per frame: the
-// children's repaints (HeldRepaints), and whatever moves a child of the editor (onRelease).
+// (and with it the host's thread) from its start to its end, so it must not wait: it comes as
+// soon as the component layer has something new, and the frame after it waits the longer. The
+// component layer's repaints are therefore gathered on the message thread and released once per
+// frame: the children's repaints (HeldRepaints), and whatever moves a child of the editor
+// (onRelease). A frame during which a release came waits again once it has drawn, until the next
+// frame is due, so that the composing frame that follows starts on time rather than right after
+// it. Only then: the framework draws the OpenGL windows of all the plug-in's editors on one
+// thread, in turn, and a frame that always waited for the next would hold up every other
+// editor's.
 class FramePacer : private juce::Timer
 {
 public:
@@ -47,8 +50,8 @@ public:
 
     // Message thread, once a frame while pacing, before the children's repaints are released:
     // moving, resizing, showing or hiding a child repaints the editor itself, past the held
-    // repaints, and so composes a frame of its own.
-    std::function<void()> onRelease;
+    // repaints, and so composes a frame of its own. Says whether it changed anything.
+    std::function<bool()> onRelease;
 
     // Render thread, at the start and the end of each frame (see above).
     void beginFrame();
@@ -68,6 +71,7 @@ public:
 private:
     void timerCallback() override;
     void waitUntilNextFrameIsDue() const;
+    static bool holdsTheMessageThread();
 
     juce::Component& editor;
     juce::OpenGLContext& context;
@@ -76,6 +80,9 @@ private:
 
     // Set on the message thread from the screen the editor is on, read by the render thread.
     std::atomic<double> frameIntervalMs { 1000.0 / 60.0 };
+
+    // Set by a release that repainted anything, cleared by the frame that composes it.
+    std::atomic<bool> composeRequested { false };
 
     double nextReleaseMs = 0.0; // message thread
     double nextFrameMs = 0.0;   // render thread
