@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-    # build
-    juce-modules-source fst-dev cmake ninja-build g++ pkg-config
+    # build (patch: our fix to the framework's VST3 client is applied when configuring)
+    juce-modules-source fst-dev cmake ninja-build g++ pkg-config patch
     # tests: GoogleTest, a virtual display with Mesa's OpenGL, the XTEST pointer, shader
     # validation, fuzzing
     libgtest-dev xvfb xauth libgl1-mesa-dri libxtst-dev glslang-tools clang libclang-rt-14-dev

@@ -5,12 +5,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <unordered_map>
 
 namespace
 {
     using Clock = std::chrono::steady_clock;
 
     std::atomic<std::uint64_t> swaps { 0 };
+
+    // The render threads swap while a test reads; a lock per frame costs nothing beside one.
+    std::mutex swapsByDrawableLock;
+    std::unordered_map<GLXDrawable, std::uint64_t> swapsByDrawable;
 
     // Steady-clock nanoseconds; the first swap after the mark is 0 until it comes.
     std::atomic<std::int64_t> markedAt { 0 }, firstSwapAfterMark { 0 };
@@ -43,6 +49,11 @@ extern "C" __attribute__ ((visibility ("default"))) void glXSwapBuffers (Display
 
     ++swaps;
 
+    {
+        const std::lock_guard<std::mutex> lock (swapsByDrawableLock);
+        ++swapsByDrawable[drawable];
+    }
+
     std::int64_t none = 0;
     firstSwapAfterMark.compare_exchange_strong (none, now());
 }
@@ -52,6 +63,19 @@ namespace SwapCounter
     std::uint64_t swapsSoFar()
     {
         return swaps.load();
+    }
+
+    std::uint64_t swapsOn (unsigned long drawable)
+    {
+        const std::lock_guard<std::mutex> lock (swapsByDrawableLock);
+        const auto found = swapsByDrawable.find ((GLXDrawable) drawable);
+        return found != swapsByDrawable.end() ? found->second : 0;
+    }
+
+    void forgetDrawables()
+    {
+        const std::lock_guard<std::mutex> lock (swapsByDrawableLock);
+        swapsByDrawable.clear();
     }
 
     void markTime()

@@ -9,6 +9,14 @@ namespace SwapCounter
 {
     std::uint64_t swapsSoFar();
 
+    // Those made on one drawable (the window an OpenGL context draws into), so that one editor's
+    // frames can be told from another's in the same process.
+    std::uint64_t swapsOn (unsigned long drawable);
+
+    // Starts every drawable's count again from none: once a plug-in's last editor has closed,
+    // the IDs of its windows may come back as another editor's.
+    void forgetDrawables();
+
     // From now on, remember when the first swap to follow returns.
     void markTime();
 

@@ -95,6 +95,42 @@ void X11HostWindow::setMapped (unsigned long window, bool mapped)
     XSync (display, False);
 }
 
+void X11HostWindow::moveTo (unsigned long window, int x, int y)
+{
+    XMoveWindow (hostDisplay(), window, x, y);
+    XSync (hostDisplay(), False);
+}
+
+std::vector<unsigned long> X11HostWindow::windowsInside (unsigned long window)
+{
+    std::vector<unsigned long> found;
+    std::vector<Window> pending { (Window) window };
+
+    while (! pending.empty())
+    {
+        const auto parent = pending.back();
+        pending.pop_back();
+
+        Window root = 0, parentOfParent = 0;
+        Window* children = nullptr;
+        unsigned int numChildren = 0;
+
+        if (XQueryTree (hostDisplay(), parent, &root, &parentOfParent, &children, &numChildren) == 0)
+            continue;
+
+        for (unsigned int i = 0; i < numChildren; ++i)
+        {
+            found.push_back (children[i]);
+            pending.push_back (children[i]);
+        }
+
+        if (children != nullptr)
+            XFree (children);
+    }
+
+    return found;
+}
+
 void X11HostWindow::handleEvents()
 {
     auto* display = hostDisplay();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 // The window a VST2 host gives a plug-in's editor to live in on Linux: a plain top-level X11
 // window whose ID goes to effEditOpen. The plug-in reparents its own window into it.
@@ -24,6 +25,13 @@ public:
     // a host hides the window it gave an editor when the user closes it but keeps the editor:
     // the window is unmapped, and the plug-in's windows inside it can no longer be seen.
     static void setMapped (unsigned long window, bool mapped);
+
+    // Places any top-level window of the process on the screen, as a host places each editor's
+    // window where it does not cover another's.
+    static void moveTo (unsigned long window, int x, int y);
+
+    // Every window inside `window` at any depth: the plug-in's own and those it made in it.
+    static std::vector<unsigned long> windowsInside (unsigned long window);
 
     // Reads and drops what the server sent the host's connection, as a host's event loop would.
     void handleEvents();

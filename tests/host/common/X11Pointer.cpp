@@ -5,8 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <vector>
-
 std::unique_ptr<X11Pointer> X11Pointer::open()
 {
     // The host's connection first: it initialises Xlib's threading and installs the host's error
@@ -73,45 +71,24 @@ void X11Pointer::releaseLeftButton()
 std::optional<X11Pointer::ScreenRect> X11Pointer::findPressableWindow (unsigned long ancestor) const
 {
     std::optional<ScreenRect> found;
-    std::vector<Window> pending { (Window) ancestor };
 
-    while (! pending.empty())
+    for (const auto window : X11HostWindow::windowsInside (ancestor))
     {
-        const auto parent = pending.back();
-        pending.pop_back();
+        XWindowAttributes attributes;
 
-        Window root = 0, parentOfParent = 0;
-        Window* children = nullptr;
-        unsigned int numChildren = 0;
-
-        if (XQueryTree (display, parent, &root, &parentOfParent, &children, &numChildren) == 0)
+        // Viewable: mapped, and so is every window it lies in.
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable
+            || (attributes.all_event_masks & ButtonPressMask) == 0)
             continue;
 
-        for (unsigned int i = 0; i < numChildren; ++i)
-        {
-            const auto child = children[i];
-            XWindowAttributes attributes;
+        int x = 0, y = 0;
+        Window under = 0;
 
-            if (XGetWindowAttributes (display, child, &attributes) == 0 || attributes.map_state != IsViewable)
-                continue;
+        if (! XTranslateCoordinates (display, window, attributes.root, 0, 0, &x, &y, &under))
+            continue;
 
-            pending.push_back (child);
-
-            if ((attributes.all_event_masks & ButtonPressMask) == 0)
-                continue;
-
-            int x = 0, y = 0;
-            Window under = 0;
-
-            if (! XTranslateCoordinates (display, child, root, 0, 0, &x, &y, &under))
-                continue;
-
-            if (! found.has_value() || attributes.width * attributes.height > found->width * found->height)
-                found = ScreenRect { x, y, attributes.width, attributes.height };
-        }
-
-        if (children != nullptr)
-            XFree (children);
+        if (! found.has_value() || attributes.width * attributes.height > found->width * found->height)
+            found = ScreenRect { x, y, attributes.width, attributes.height };
     }
 
     return found;
