@@ -53,8 +53,10 @@ namespace TwoEditorChecks
         constexpr int settleMs = 250;
         constexpr int readingMs = 1000;
 
-        // Under the virtual display's software renderer an editor draws 60 frames a second alone,
-        // and about 20 beside another: the two share the framework's one render thread.
+        // Under the virtual display's software renderer an editor draws 60 frames a second, alone
+        // and beside another, though the two share the framework's one render thread: neither
+        // may hold it up for the other. After a change to the first, the other must still draw.
+        constexpr double minFramesPerSecondBesideAnother = 50.0;
         constexpr double minFramesPerSecond = 10.0;
 
         // Leaves the curve as it found it, so that each step's drag meets the same points.
@@ -179,7 +181,7 @@ namespace TwoEditorChecks
 
             const auto bothShown = readFramesPerSecond (other);
             std::printf ("  %-22s %6.1f frames/s in the other editor\n", "both shown", bothShown);
-            EXPECT_GE (bothShown, minFramesPerSecond);
+            EXPECT_GE (bothShown, minFramesPerSecondBesideAnother);
 
             for (const auto& step : testCase.steps)
             {
