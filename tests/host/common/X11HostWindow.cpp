@@ -3,7 +3,10 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
+#include <thread>
 
 namespace
 {
@@ -23,7 +26,16 @@ namespace
         static Display* const display = []
         {
             XInitThreads();
+
+            // A display that is there may still turn a connection away for a moment while many
+            // tests connect to it at once; that is no reason to skip a test.
             auto* d = XOpenDisplay (nullptr);
+
+            for (int attempt = 0; d == nullptr && std::getenv ("DISPLAY") != nullptr && attempt < 50; ++attempt)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (100));
+                d = XOpenDisplay (nullptr);
+            }
 
             if (d != nullptr)
             {
