@@ -123,15 +123,14 @@ void KarveloAudioProcessorEditor::showValue (juce::Component& control, float val
     valueLabel.repaint();
 }
 
-bool KarveloAudioProcessorEditor::placeValueLabel()
+void KarveloAudioProcessorEditor::placeValueLabel()
 {
     if (! labelPlacement.has_value())
-        return false;
+        return;
 
     valueLabel.setBounds (*labelPlacement);
     valueLabel.setVisible (true);
     labelPlacement.reset();
-    return true;
 }
 
 void KarveloAudioProcessorEditor::hideValueLabel()

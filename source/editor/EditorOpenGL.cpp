@@ -64,7 +64,6 @@ void KarveloAudioProcessorEditor::renderOpenGL()
 
     widthPanel->renderDisplay (layout);
 
-    framePacer.endFrame();
 }
 
 void KarveloAudioProcessorEditor::openGLContextClosing()

@@ -36,7 +36,7 @@ double FramePacer::framesPerSecond (std::optional<double> screenRefreshRate) noe
 
 double FramePacer::nextDueTime (double due, double now, double interval) noexcept
 {
-    const auto next = (now < due ? now : due) + interval;
+    const auto next = due + interval;
     return next <= now ? now + interval : next;
 }
 
@@ -80,46 +80,35 @@ void FramePacer::timerCallback()
     // unseen.
     WindowSystem::wakeQueuedEvents (editor);
 
-    const auto moved = onRelease != nullptr && onRelease();
+    const auto now = nowMs();
+    const auto interval = frameIntervalMs.load();
 
-    // What the components repainted since the last release goes into the next frame. Should
-    // that frame have begun meanwhile, the frame after it only waits once more than it needs to.
-    if (HeldRepaints::releaseChildrenOf (editor) || moved)
-        composeRequested.store (true);
+    // Composing frames that came early have taken the places of frames still to come: while
+    // they have, the components' repaints wait, rather than compose yet another frame.
+    if (nextFrameMs.load() <= now + interval)
+    {
+        if (onRelease != nullptr)
+            onRelease();
+
+        // What the components repainted since the last release goes into the next frame.
+        HeldRepaints::releaseChildrenOf (editor);
+    }
 
     // The timer counts whole milliseconds: each interval is rounded up against the time the next
     // release is due rather than from the last interval.
-    const auto now = nowMs();
-    nextReleaseMs = nextDueTime (nextReleaseMs, now, frameIntervalMs.load());
+    nextReleaseMs = nextDueTime (nextReleaseMs, now, interval);
     startTimer (juce::jmax (1, (int) std::ceil (nextReleaseMs - now)));
 }
 
 void FramePacer::beginFrame()
 {
-    if (holdsTheMessageThread())
-        composeRequested.store (false);
-    else
-        waitUntilNextFrameIsDue();
+    // The framework takes the message thread's lock on the render thread only to compose the
+    // component layer.
+    const auto due = nextFrameMs.load();
+    const auto waitMs = due - nowMs();
 
-    nextFrameMs = nextDueTime (nextFrameMs, nowMs(), frameIntervalMs.load());
-}
-
-void FramePacer::endFrame()
-{
-    if (composeRequested.load() && ! holdsTheMessageThread())
-        waitUntilNextFrameIsDue();
-}
-
-void FramePacer::waitUntilNextFrameIsDue() const
-{
-    const auto waitMs = nextFrameMs - nowMs();
-
-    if (waitMs > 0.0)
+    if (waitMs > 0.0 && ! juce::MessageManager::existsAndIsLockedByCurrentThread())
         std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (waitMs));
-}
 
-bool FramePacer::holdsTheMessageThread()
-{
-    // The framework takes the lock on the render thread only to compose the component layer.
-    return juce::MessageManager::existsAndIsLockedByCurrentThread();
+    nextFrameMs.store (nextDueTime (due, nowMs(), frameIntervalMs.load()));
 }

@@ -20,14 +20,10 @@
 //
 // A frame that composes the component layer over the displays holds the message thread's lock
 // (and with it the host's thread) from its start to its end, so it must not wait: it comes as
-// soon as the component layer has something new, and the frame after it waits the longer. The
-// component layer's repaints are therefore gathered on the message thread and released once per
-// frame: the children's repaints (HeldRepaints), and whatever moves a child of the editor
-// (onRelease). A frame during which a release came waits again once it has drawn, until the next
-// frame is due, so that the composing frame that follows starts on time rather than right after
-// it. Only then: the framework draws the OpenGL windows of all the plug-in's editors on one
-// thread, in turn, and a frame that always waited for the next would hold up every other
-// editor's.
+// soon as the component layer has something new, in place of the frame that was due next, and
+// the frame after it waits the longer. The component layer's repaints are therefore gathered on
+// the message thread and released once per frame: the children's repaints (HeldRepaints), and
+// whatever moves a child of the editor (onRelease).
 class FramePacer : private juce::Timer
 {
 public:
@@ -50,12 +46,12 @@ public:
 
     // Message thread, once a frame while pacing, before the children's repaints are released:
     // moving, resizing, showing or hiding a child repaints the editor itself, past the held
-    // repaints, and so composes a frame of its own. Says whether it changed anything.
-    std::function<bool()> onRelease;
+    // repaints, and so composes a frame of its own.
+    std::function<void()> onRelease;
 
-    // Render thread, at the start and the end of each frame (see above).
+    // Render thread, at the start of each frame: waits until it is due, unless it composes the
+    // component layer (see above).
     void beginFrame();
-    void endFrame();
 
     // The frames a second for a screen whose refresh rate the framework reports: the rate
     // itself, or 60 where it has none (a mode without timings, as a virtual display's).
@@ -63,15 +59,13 @@ public:
 
     // When the frame after one that came at `now` is due, `due` being when that one was: a frame
     // interval after the due time, so that on the whole the frames come at exactly the screen's
-    // rate; or after `now` itself, for a frame that came early (it takes the place of the one
-    // that was due), or one more than a frame late (whoever held it up, nobody saw the frames in
-    // between, and none are made up for).
+    // rate, a frame that came early (composing, it could not wait) taking the place of the one
+    // that was due; or a frame interval after `now`, for a frame more than a frame late (whoever
+    // held it up, nobody saw the frames in between, and none are made up for).
     static double nextDueTime (double due, double now, double interval) noexcept;
 
 private:
     void timerCallback() override;
-    void waitUntilNextFrameIsDue() const;
-    static bool holdsTheMessageThread();
 
     juce::Component& editor;
     juce::OpenGLContext& context;
@@ -81,11 +75,10 @@ private:
     // Set on the message thread from the screen the editor is on, read by the render thread.
     std::atomic<double> frameIntervalMs { 1000.0 / 60.0 };
 
-    // Set by a release that repainted anything, cleared by the frame that composes it.
-    std::atomic<bool> composeRequested { false };
-
     double nextReleaseMs = 0.0; // message thread
-    double nextFrameMs = 0.0;   // render thread
+
+    // Written by the render thread, read by the message thread.
+    std::atomic<double> nextFrameMs { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE (FramePacer)
 };

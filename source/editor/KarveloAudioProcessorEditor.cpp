@@ -257,7 +257,7 @@ void KarveloAudioProcessorEditor::holdRepaintsForTheFrames()
     for (auto* child : getChildren())
         child->setCachedComponentImage (new HeldRepaints (*child));
 
-    framePacer.onRelease = [this] { return placeValueLabel(); };
+    framePacer.onRelease = [this] { placeValueLabel(); };
 }
 
 KarveloAudioProcessorEditor::~KarveloAudioProcessorEditor()

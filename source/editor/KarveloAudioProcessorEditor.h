@@ -85,7 +85,7 @@ private:
     //==============================================================================
     // Value label and hover help.
     void showValue (juce::Component& control, float value);
-    bool placeValueLabel();
+    void placeValueLabel();
     void hideValueLabel();
     static juce::String valueText (const juce::String& name, float value);
     void showParameterValue (juce::Component& control);

@@ -33,9 +33,10 @@ TEST (FramePacer, PacesAtTheScreensRateOrSixtyWhereItIsUnknown)
 }
 
 // Frames come at exactly the screen's rate on the whole, whole milliseconds or not: one that is a
-// little late keeps the next one's due time. One that comes early (composing the component
-// layer, it could not wait) takes the place of the frame that was due, and one held up for more
-// than a frame starts the count afresh: no frames are made up for.
+// little late keeps the next one's due time, and so does one that comes early (composing the
+// component layer, it could not wait): it takes the place of the frame that was due, and the one
+// after it waits the longer. One held up for more than a frame starts the count afresh: no frames
+// are made up for.
 TEST (FramePacer, EachFrameIsDueOneIntervalAfterTheLastOneFellDue)
 {
     struct Case
@@ -51,7 +52,7 @@ TEST (FramePacer, EachFrameIsDueOneIntervalAfterTheLastOneFellDue)
         { "late by less than a frame", 100.0, 110.0, 100.0 + interval },
         { "late by exactly a frame", 100.0, 100.0 + interval, 100.0 + 2.0 * interval },
         { "late by more than a frame", 100.0, 150.0, 150.0 + interval },
-        { "early", 100.0, 90.0, 90.0 + interval },
+        { "early", 100.0, 90.0, 100.0 + interval },
         { "the first frame", 0.0, 5000.0, 5000.0 + interval },
     };
 
