@@ -63,7 +63,6 @@ void KarveloAudioProcessorEditor::renderOpenGL()
     equaliserPanel->renderDisplay (layout);
 
     widthPanel->renderDisplay (layout);
-
 }
 
 void KarveloAudioProcessorEditor::openGLContextClosing()
