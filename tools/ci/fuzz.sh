@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the host-state reader: builds the libFuzzer target with clang, the whole build
-# instrumented with the address and undefined-behaviour sanitizers, and runs it for a bounded
+# Fuzzes the host-state reader: builds the libFuzzer target with clang, the build instrumented
+# with the address and undefined-behaviour sanitizers (all but the framework's drawing modules,
+# which no state reaches: see tests/fuzz/CMakeLists.txt), and runs it for a bounded
 # time from the seed corpus in tests/fuzz/corpus. Any crash, sanitizer report, timeout or broken
 # invariant fails the script; the input that caused it is left in build/fuzz/.
 #   KARVELO_FUZZ_RUNS     how many inputs to try (default 20000)
