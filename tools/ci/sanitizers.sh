@@ -2,7 +2,9 @@
 # The sanitizer stage of the test command:
 #   sanitizers.sh address  the whole test suite under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                          run through ctest (the host-level tests load the plug-ins of the
-#                          same build, so the plug-ins are checked as well as the host code);
+#                          same build, so the plug-ins are checked as well as the host code;
+#                          the VST3 host's own copy of the framework is a studio host's, left
+#                          uninstrumented: see tests/host/CMakeLists.txt);
 #   sanitizers.sh thread   the engine, processor and editor test executables and the VST2 host tests
 #                          under ThreadSanitizer, running the thread-stress tests (names containing
 #                          "Stress"; in the editor, host automation while the equaliser paints);
