@@ -329,8 +329,13 @@ TEST_F (Vst3EditorTest, OpenedResizedAndClosedWhileProcessingAndAutomationRun)
         instance->setStateInformation (valid.getData(), (int) valid.getSize());
         runMessageLoop (100);
 
-        // Off the screen first, as a host hides a window before it destroys it: the framework's
-        // embedding component then has no deferred resize left to run on a deleted window.
+        // Hidden first, as a host hides a window before it destroys it: the plug-in stops drawing
+        // within a tick of its timer, and then the framework's embedding component has no deferred
+        // resize left to run on a deleted window. A window destroyed under a view that still draws
+        // turns the render thread's calls into X errors, and the X library can deadlock reading
+        // them on one thread while another holds the display's lock.
+        editor->setVisible (false);
+        runMessageLoop (200);
         editor->removeFromDesktop();
         runMessageLoop (30);
         editor.reset();
