@@ -55,8 +55,10 @@ namespace TwoEditorChecks
 
         // Under the virtual display's software renderer an editor draws 60 frames a second, alone
         // and beside another, though the two share the framework's one render thread: neither
-        // may hold it up for the other. After a change to the first, the other must still draw.
-        constexpr double minFramesPerSecondBesideAnother = 50.0;
+        // may hold it up for the other, which would halve the pace or worse. On two cores under
+        // the address sanitizer, drawing both takes most of the machine and the pace dips into
+        // the high forties. After a change to the first, the other must still draw.
+        constexpr double minFramesPerSecondBesideAnother = 40.0;
         constexpr double minFramesPerSecond = 10.0;
 
         // Leaves the curve as it found it, so that each step's drag meets the same points.
