@@ -167,14 +167,12 @@ namespace HiddenEditorChecks
             runEventLoop (state.settleMs);
 
             Reading reading;
-            int readings = 0;
-            const auto bestFramesPerSecond = PaceReading::bestTowards (state.minFramesPerSecond, [&]
+            const auto bestFramesPerSecond = PaceReading::bestTowards (state.minFramesPerSecond, [&] (bool again)
             {
-                const auto first = readings++ == 0;
                 reading = read (runEventLoop, readingMs);
-                std::printf ("%-22s %6.1f frames/s  %5.1f %% CPU", first ? state.name : "  read again", reading.framesPerSecond, 100.0 * reading.cpuCores);
+                std::printf ("%-22s %6.1f frames/s  %5.1f %% CPU", again ? "  read again" : state.name, reading.framesPerSecond, 100.0 * reading.cpuCores);
 
-                if (state.step == Step::show && first)
+                if (state.step == Step::show && ! again)
                     std::printf ("  first frame after %.0f ms", SwapCounter::millisecondsToFirstSwapSinceMark());
 
                 std::printf ("\n");

@@ -12,14 +12,14 @@ namespace PaceReading
     constexpr int attemptsToReachFloor = 3;
 
     // Reads frames per second until a reading reaches the floor or the attempts run out, and
-    // returns the best.
+    // returns the best. The reading is told whether it is a second look, so that it can say so.
     template <typename ReadFramesPerSecond>
     double bestTowards (double floor, ReadFramesPerSecond&& readFramesPerSecond)
     {
-        auto best = readFramesPerSecond();
+        auto best = readFramesPerSecond (false);
 
         for (int attempt = 1; attempt < attemptsToReachFloor && best < floor; ++attempt)
-            best = std::max (best, readFramesPerSecond());
+            best = std::max (best, readFramesPerSecond (true));
 
         return best;
     }

@@ -133,11 +133,10 @@ namespace TwoEditorChecks
 
         void expectPaceAtLeast (double floor, HostedEditor& editor, const char* stateName)
         {
-            int readings = 0;
-            const auto best = PaceReading::bestTowards (floor, [&]
+            const auto best = PaceReading::bestTowards (floor, [&] (bool again)
             {
                 const auto framesPerSecond = readFramesPerSecond (editor);
-                std::printf ("  %-22s %6.1f frames/s in the other editor\n", readings++ == 0 ? stateName : "  read again", framesPerSecond);
+                std::printf ("  %-22s %6.1f frames/s in the other editor\n", again ? "  read again" : stateName, framesPerSecond);
                 return framesPerSecond;
             });
 
