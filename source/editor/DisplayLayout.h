@@ -30,3 +30,11 @@ private:
     // The reading thread's last good copy; only that thread touches it.
     mutable Snapshot lastRead;
 };
+
+// One frame as every display draws it: the layout the renderer read for the frame, and the
+// rendering scale it measured from the frame's surface (surfaceScale).
+struct DisplayFrame
+{
+    DisplayLayout::Snapshot layout;
+    float renderingScale = 1.0f;
+};

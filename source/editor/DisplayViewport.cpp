@@ -24,6 +24,21 @@ juce::Rectangle<int> surfaceViewport (int editorWidth, int editorHeight, float r
     return { 0, 0, scaled (editorWidth, renderingScale), scaled (editorHeight, renderingScale) };
 }
 
+float surfaceScale (int surfaceWidth, int editorWidth) noexcept
+{
+    if (surfaceWidth <= 0 || editorWidth <= 0)
+        return 1.0f;
+
+    return (float) surfaceWidth / (float) editorWidth;
+}
+
+juce::Rectangle<int> surfaceAtFrameStart() noexcept
+{
+    GLint viewport[4] {};
+    juce::gl::glGetIntegerv (juce::gl::GL_VIEWPORT, viewport);
+    return { viewport[0], viewport[1], viewport[2], viewport[3] };
+}
+
 void setViewport (juce::Rectangle<int> viewport) noexcept
 {
     juce::gl::glViewport (viewport.getX(), viewport.getY(), viewport.getWidth(), viewport.getHeight());

@@ -38,6 +38,23 @@ void KarveloAudioProcessorEditor::renderOpenGL()
     {
     }
 
+    // One layout for the whole frame, even should the editor lay itself out meanwhile, drawn at
+    // the scale of the surface the framework sized for this frame.
+    DisplayFrame frame { displayLayout.read() };
+    frame.renderingScale = surfaceScale (surfaceAtFrameStart().getWidth(), frame.layout.editor.getWidth());
+
+    // A surface at a new scale (the host has set one, or the window went to another screen)
+    // holds nothing drawn at it yet: it is cleared as after a layout.
+    if (frame.renderingScale != lastRenderingScale)
+    {
+        lastRenderingScale = frame.renderingScale;
+        auto pending = glClearFrames.load();
+
+        while (pending < framesToClearAfterLayout && ! glClearFrames.compare_exchange_weak (pending, framesToClearAfterLayout))
+        {
+        }
+    }
+
     // Nothing else clears the surface: the main display blends each frame over the last one.
     auto framesToClear = glClearFrames.load();
 
@@ -45,24 +62,19 @@ void KarveloAudioProcessorEditor::renderOpenGL()
     {
     }
 
-    // One layout for the whole frame, even should the editor lay itself out meanwhile.
-    const auto layout = displayLayout.read();
-
     if (framesToClear != 0)
     {
-        setViewport (surfaceViewport (layout.editor.getWidth(),
-                                      layout.editor.getHeight(),
-                                      (float) openGLContext.getRenderingScale()));
+        setViewport (surfaceViewport (frame.layout.editor.getWidth(), frame.layout.editor.getHeight(), frame.renderingScale));
         glUseProgram (0);
         glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
         glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    mainPanel->renderDisplay (layout);
+    mainPanel->renderDisplay (frame);
 
-    equaliserPanel->renderDisplay (layout);
+    equaliserPanel->renderDisplay (frame);
 
-    widthPanel->renderDisplay (layout);
+    widthPanel->renderDisplay (frame);
 }
 
 void KarveloAudioProcessorEditor::openGLContextClosing()

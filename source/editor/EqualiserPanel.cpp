@@ -51,7 +51,7 @@ void EqualiserPanel::releaseShaders()
         spectrumTexture.release();
 }
 
-void EqualiserPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
+void EqualiserPanel::renderDisplay (const DisplayFrame& frame)
 {
     using namespace juce::gl;
 
@@ -63,7 +63,7 @@ void EqualiserPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
         dynamicTexture.uploadSpectrum (spectrumTexture, spectrum.data());
 
     // Without a linked program (a shader that failed to build) the panel draws nothing.
-    if (const auto* linked = beginFrame (0, layout))
+    if (const auto* linked = beginFrame (0, frame))
     {
         glDisable (GL_BLEND);
         glActiveTexture (GL_TEXTURE0);
@@ -81,7 +81,7 @@ void EqualiserPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
         glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
         const auto& uniforms = *linked->uniforms;
-        const auto frame = frameCount.load (std::memory_order_relaxed);
+        const auto framesDrawn = frameCount.load (std::memory_order_relaxed);
 
         if (uniforms.colour != nullptr)
         {
@@ -96,7 +96,7 @@ void EqualiserPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
             uniforms.parShape->set (processor.handOff.shapeValue.load (std::memory_order_relaxed));
 
         if (uniforms.ticker != nullptr)
-            uniforms.ticker->set ((float) frame * 0.05f);
+            uniforms.ticker->set ((float) framesDrawn * 0.05f);
 
         programs.quad->drawQuad (*linked->attributes);
 

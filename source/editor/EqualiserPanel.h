@@ -41,7 +41,7 @@ public:
     // OpenGL thread, context current: build the program and quad for a new context, draw one
     // frame, and give the GL objects (and the texture) back before the context goes.
     void createShaders();
-    void renderDisplay (const DisplayLayout::Snapshot& layout);
+    void renderDisplay (const DisplayFrame& frame);
     void releaseShaders() override;
 
     // Display type 0..5; written on the message thread, read by the renderer every frame.

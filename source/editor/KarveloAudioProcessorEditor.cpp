@@ -322,7 +322,7 @@ void KarveloAudioProcessorEditor::paint (juce::Graphics& g)
 
 void KarveloAudioProcessorEditor::resized()
 {
-    glClearFrames.store (2);
+    glClearFrames.store (framesToClearAfterLayout);
 
     hideValueLabel();
     shapePanel->setVisible (false);
@@ -369,6 +369,19 @@ void KarveloAudioProcessorEditor::resized()
 
     if (isVisible())
         ownerProcessor.uiHeight.store (getHeight());
+}
+
+void KarveloAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    AudioProcessorEditor::setScaleFactor (newScale);
+
+    // The OpenGL context sizes its surface when the editor is resized or painted, and a new
+    // scale does neither: the editor keeps its size and paints through the context. Painting
+    // the editor's place in its parent (the host's wrapper, which takes the scaled size) gets
+    // the surface sized with the next paint, rather than at the context's own check up to
+    // 0.4 s later, meanwhile drawing at the old scale into the window of the new.
+    if (auto* parent = getParentComponent())
+        parent->repaint (getBoundsInParent());
 }
 
 void KarveloAudioProcessorEditor::publishDisplayLayout() noexcept

@@ -50,6 +50,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The scale of the screen, set by the host's wrapper as a transform.
+    void setScaleFactor (float newScale) override;
+
 private:
     friend struct EditorTestAccess;
 
@@ -132,6 +135,10 @@ private:
     // Frames in which the renderer still clears the whole surface; set here, counted down on
     // the OpenGL thread.
     std::atomic<int> glClearFrames { 10 };
+    static constexpr int framesToClearAfterLayout = 2;
+
+    // The rendering scale of the last frame; only the OpenGL thread touches it.
+    float lastRenderingScale = 1.0f;
 
     // The displays' places, as the renderer reads them (see DisplayLayout).
     DisplayLayout displayLayout;

@@ -53,7 +53,7 @@ void MainPanel::createShaders()
     buildPrograms (fragmentTexts);
 }
 
-void MainPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
+void MainPanel::renderDisplay (const DisplayFrame& frame)
 {
     const auto values = takeHandOffValues (processor,
                                            algorithmValue.load (std::memory_order_relaxed),
@@ -62,7 +62,7 @@ void MainPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
 
     // Without a linked program nothing is drawn, but the hand-offs are still consumed above, so
     // the peaks and the clip level keep falling as they do while the display draws.
-    if (const auto* linked = beginFrame (imaging.load (std::memory_order_relaxed), layout))
+    if (const auto* linked = beginFrame (imaging.load (std::memory_order_relaxed), frame))
     {
         const auto& uniforms = *linked->uniforms;
 
@@ -83,7 +83,7 @@ void MainPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
 
         // In component pixels: the shaders' bands are spaced in these, not in physical pixels.
         if (uniforms.resolution != nullptr)
-            uniforms.resolution->set ((float) layout.mainPanel.getWidth(), (float) layout.mainPanel.getHeight());
+            uniforms.resolution->set ((float) frame.layout.mainPanel.getWidth(), (float) frame.layout.mainPanel.getHeight());
 
         // Blended over the previous frame: a style's alpha sets how long its trails last.
         glEnable (GL_BLEND);

@@ -36,7 +36,7 @@ public:
     void createShaders();
     // Draws one frame in the display type's style over what the surface holds, and consumes the
     // processor's hand-off values.
-    void renderDisplay (const DisplayLayout::Snapshot& layout);
+    void renderDisplay (const DisplayFrame& frame);
 
     // What one frame feeds the programs.
     struct FrameValues

@@ -19,7 +19,8 @@ class KarveloAudioProcessor;
 //
 // createShaders, renderDisplay and releaseShaders run on the OpenGL thread with the context
 // current; everything else on the message thread. Each frame the renderer reads the displays'
-// places once and hands the same snapshot to every display, so that they draw one layout.
+// places and measures the rendering scale once, and hands the same frame to every display, so
+// that they draw one layout at one scale.
 template <typename Uniforms>
 class OpenGLPanel : public juce::Component
 {
@@ -53,14 +54,14 @@ protected:
     // Starts drawing a frame with the program built from fragment text number sourceIndex (or
     // the first that linked): sets the viewport to this display's place and makes the program
     // current. Null when there is nothing to draw with, and then nothing is touched.
-    const Linked* beginFrame (int sourceIndex, const DisplayLayout::Snapshot& layout)
+    const Linked* beginFrame (int sourceIndex, const DisplayFrame& frame)
     {
         const auto* linked = programs.select (sourceIndex);
 
         if (linked == nullptr || programs.quad == nullptr)
             return nullptr;
 
-        setViewport (displayViewport (layout.*place, layout.editor.getHeight(), (float) openGLContext.getRenderingScale()));
+        setViewport (displayViewport (frame.layout.*place, frame.layout.editor.getHeight(), frame.renderingScale));
         linked->program->use();
         return linked;
     }

@@ -24,10 +24,10 @@ void WidthPanel::createShaders()
     buildPrograms ({ shaderText (BinaryData::WidthDisplay_frag, BinaryData::WidthDisplay_fragSize) });
 }
 
-void WidthPanel::renderDisplay (const DisplayLayout::Snapshot& layout)
+void WidthPanel::renderDisplay (const DisplayFrame& frame)
 {
     // Nothing to draw with when the program did not link.
-    if (const auto* linked = beginFrame (0, layout))
+    if (const auto* linked = beginFrame (0, frame))
     {
         // The raw slider value 0..1 (0.5 leaves the width as it is), not the working value.
         if (linked->uniforms->width != nullptr)

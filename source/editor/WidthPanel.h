@@ -29,7 +29,7 @@ public:
 
     void createShaders();
     // Draws one frame; the strip replaces what the surface holds in its rectangle.
-    void renderDisplay (const DisplayLayout::Snapshot& layout);
+    void renderDisplay (const DisplayFrame& frame);
 
 private:
     friend struct DisplayTestAccess;

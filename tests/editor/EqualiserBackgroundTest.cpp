@@ -86,8 +86,9 @@ namespace
             return EditorTestSupport::pumpUntil ([&] { return DisplayAccess::frameCount (panel) >= target; }, 3000);
         }
 
-        // Draws the background once into a surface of our own and returns the panel's viewport
-        // as OpenGL leaves it: rows from the bottom up, each left to right.
+        // Draws the background once into a surface of our own, a pixel to each of the editor's,
+        // and returns the panel's viewport as OpenGL leaves it: rows from the bottom up, each
+        // left to right.
         std::vector<juce::PixelARGB> renderPanel (juce::Rectangle<int>& viewport)
         {
             std::vector<juce::PixelARGB> pixels;
@@ -97,9 +98,9 @@ namespace
             context.executeOnGLThread ([&] (juce::OpenGLContext&)
                                        {
                                            using namespace juce::gl;
-                                           const auto scale = (float) context.getRenderingScale();
-                                           const auto surface = surfaceViewport (editor->getWidth(), editor->getHeight(), scale);
-                                           viewport = displayViewport (panel.getBounds(), editor->getHeight(), scale);
+                                           const DisplayFrame frame { Access::displayLayout (*editor).read(), 1.0f };
+                                           const auto surface = surfaceViewport (editor->getWidth(), editor->getHeight(), frame.renderingScale);
+                                           viewport = displayViewport (panel.getBounds(), editor->getHeight(), frame.renderingScale);
 
                                            juce::OpenGLFrameBuffer target;
 
@@ -110,7 +111,7 @@ namespace
                                            glDisable (GL_DEPTH_TEST);
                                            glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
                                            glClear (GL_COLOR_BUFFER_BIT);
-                                           panel.renderDisplay (Access::displayLayout (*editor).read());
+                                           panel.renderDisplay (frame);
 
                                            pixels.resize ((size_t) (viewport.getWidth() * viewport.getHeight()));
                                            target.readPixels (pixels.data(), viewport);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -44,6 +45,52 @@ TEST (DisplayViewport, TheClearCoversTheWholeScaledSurface)
     EXPECT_EQ (surfaceViewport (1024, 1248, 1.0f), juce::Rectangle<int> (0, 0, 1024, 1248));
     EXPECT_EQ (surfaceViewport (1024, 1248, 1.5f), juce::Rectangle<int> (0, 0, 1536, 1872));
     EXPECT_EQ (surfaceViewport (257, 313, 0.5f), juce::Rectangle<int> (0, 0, 128, 156)); // 128.5, 156.5
+}
+
+// The rendering scale comes from the surface the framework sized for the editor as the screen
+// shows it: a host's scale on a high-density screen included, fractional ones too. Drawn with
+// it, the whole editor covers the whole surface and each display its own place in it.
+TEST (DisplayViewport, TheRenderingScaleIsTheSurfacesPixelsPerEditorPixel)
+{
+    struct Case
+    {
+        const char* what;
+        int surfaceWidth, editorWidth;
+        float scale;
+    };
+
+    const Case cases[] = {
+        { "no scale", 512, 512, 1.0f },
+        { "host scale 2", 1024, 512, 2.0f },
+        { "host scale 1.5", 768, 512, 1.5f },
+        { "host scale 1.25", 640, 512, 1.25f },
+        { "host scale 1.75, full size", 1792, 1024, 1.75f },
+        { "smallest editor at 3", 768, 256, 3.0f },
+        { "an editor the user dragged to an odd width, at 1.5 (772.5 rounded down)", 772, 515, 772.0f / 515.0f },
+        { "no surface yet", 0, 512, 1.0f },
+        { "no layout yet", 1024, 0, 1.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (surfaceScale (c.surfaceWidth, c.editorWidth), c.scale) << c.what;
+
+    for (const auto hostScale : { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f })
+    {
+        for (const auto& [width, height] : { std::pair { 512, 624 }, std::pair { 515, 628 }, std::pair { 1024, 1248 }, std::pair { 257, 313 } })
+        {
+            const auto surface = juce::Rectangle<int> (juce::roundToInt ((float) width * hostScale), juce::roundToInt ((float) height * hostScale));
+            const auto scale = surfaceScale (surface.getWidth(), width);
+
+            EXPECT_EQ (surfaceViewport (width, height, scale).getWidth(), surface.getWidth()) << width << " x " << height << " at " << hostScale;
+            EXPECT_NEAR (surfaceViewport (width, height, scale).getHeight(), surface.getHeight(), 1) << width << " x " << height << " at " << hostScale;
+        }
+    }
+
+    // The 512 x 624 editor at a host scale of 2: each display in its place at the full size.
+    const auto scale = surfaceScale (1024, 512);
+    EXPECT_EQ (displayViewport ({ 96, 64, 320, 320 }, 624, scale), juce::Rectangle<int> (192, 480, 640, 640));
+    EXPECT_EQ (displayViewport ({ 96, 400, 320, 16 }, 624, scale), juce::Rectangle<int> (192, 416, 640, 32));
+    EXPECT_EQ (displayViewport ({ 32, 492, 448, 108 }, 624, scale), juce::Rectangle<int> (64, 48, 896, 216));
 }
 
 //==============================================================================

@@ -113,10 +113,7 @@ namespace OpenGLTestSupport
 
         void renderOpenGL() override
         {
-            const auto editorBounds = EditorTestAccess::displayLayout (*this).read().editor;
-            const auto surface = surfaceViewport (editorBounds.getWidth(),
-                                                  editorBounds.getHeight(),
-                                                  (float) EditorTestAccess::openGLContext (*this).getRenderingScale());
+            const auto surface = surfaceAtFrameStart();
             const auto frame = framesRendered.load();
 
             if (const auto colour = fillBeforeFrame.load(); colour != 0)
