@@ -18,6 +18,7 @@ namespace EqualiserPointerActions
         // Where the equaliser sits in the editor's 1024 x 1248 picture; the editor scales the
         // picture to its width.
         constexpr int pictureWidth = 1024;
+        constexpr int openWidth = 512;
         constexpr int equaliserX = 64, equaliserY = 984, equaliserWidth = 896, equaliserHeight = 216;
 
         struct ScreenPoint
@@ -120,6 +121,16 @@ namespace EqualiserPointerActions
                 { Kind::closeEditor, 0.0f, 0.0f, Await::gesturesEnded },
                 { Kind::release, 0.25f, 0.3f, Await::nothing } },
               { "numEQ", "eqX1", "eqY1" } },
+            { "drag the left end point up and down at a host scale of 2",
+              { { Kind::move, 0.01f, 0.5f, Await::nothing },
+                { Kind::press, 0.01f, 0.5f, Await::nothing },
+                { Kind::move, 0.01f, 0.3f, Await::change },
+                { Kind::move, 0.01f, 0.1f, Await::change },
+                { Kind::move, 0.01f, 0.7f, Await::change },
+                { Kind::release, 0.01f, 0.7f, Await::gesturesEnded } },
+              { "eqY0" },
+              false,
+              2.0f },
         };
 
         return list;
@@ -142,7 +153,7 @@ namespace EqualiserPointerActions
         return pointer;
     }
 
-    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs)
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs, int width)
     {
         // Hosts often resize the window once the editor has embedded itself: the size has to
         // hold for a moment before the pointer can rely on it.
@@ -156,7 +167,7 @@ namespace EqualiserPointerActions
                            && now->width == last->width && now->height == last->height;
             unchanged = same ? unchanged + 1 : 0;
             last = now;
-            return now.has_value() && now->width > 100 && unchanged >= 5;
+            return now.has_value() && (width > 0 ? now->width == width : now->width > 100) && unchanged >= 5;
         };
 
         if (! host.runEventLoopUntil (settled, timeoutMs))
@@ -167,8 +178,18 @@ namespace EqualiserPointerActions
 
     void performAndCheck (const Action& action, HostedEditor& host, X11Pointer& pointer)
     {
-        const auto editorWindow = awaitEditorWindow (host, pointer);
-        ASSERT_TRUE (editorWindow.has_value()) << "the editor never showed in the host's window";
+        auto scaledWidth = 0;
+
+        if (action.hostScale != 1.0f)
+        {
+            // Once the editor has shown at its own size, as a window moved to another screen.
+            ASSERT_TRUE (awaitEditorWindow (host, pointer).has_value()) << "the editor never showed in the host's window";
+            host.setHostScale (action.hostScale);
+            scaledWidth = (int) std::lround (action.hostScale * (float) openWidth);
+        }
+
+        const auto editorWindow = awaitEditorWindow (host, pointer, 5000, scaledWidth);
+        ASSERT_TRUE (editorWindow.has_value()) << "the editor never showed in the host's window at its size";
 
         auto& log = host.edits();
         log.start();
@@ -229,6 +250,11 @@ namespace EqualiserPointerActions
 
         for (const auto& parameter : action.mustChange)
             EXPECT_EQ (changed.count (parameter), 1u) << parameter << " did not change";
+
+        if (action.hostScale != 1.0f)
+        {
+            EXPECT_EQ (changed, action.mustChange) << "a press away from the point under the pointer adds a point";
+        }
 
         EXPECT_EQ (gestureFaults (edits, actionEnd.value_or (edits.size())), "");
     }

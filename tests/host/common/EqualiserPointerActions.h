@@ -54,6 +54,11 @@ namespace EqualiserPointerActions
         std::vector<Step> steps;
         std::set<std::string> mustChange; // the parameters it certainly changes
         bool releasesOutsideWindow = false;
+
+        // The screen's scale the host sets before the action (1: none set); with one, the
+        // action must change its parameters and no others, having taken the point under the
+        // pointer.
+        float hostScale = 1.0f;
     };
 
     // Each starts from the default flat curve: points at (0, 0.5) and (1, 0.5).
@@ -63,9 +68,9 @@ namespace EqualiserPointerActions
     // reason a test skips for, when there is no display or it has no XTEST extension.
     std::unique_ptr<X11Pointer> openDisplayAndPointer (std::string& whyNot);
 
-    // The editor's window on the screen once it has embedded itself and kept its size; none
-    // if it has not within the time.
-    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000);
+    // The editor's window on the screen once it has embedded itself and kept its size (that
+    // width, when one is given); none if it has not within the time.
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000, int width = 0);
 
     // Performs the action on the editor with the pointer, then checks what the host heard; any
     // fault fails the running test.

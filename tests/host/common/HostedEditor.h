@@ -36,6 +36,10 @@ public:
 
     virtual void closeEditor() = 0;
 
+    // Tells the editor the scale of the screen it is on, through the format's own path, as a
+    // host does on a high-density screen; the editor then asks for a window that much larger.
+    virtual void setHostScale (float factor) = 0;
+
     // Everything the plug-in has told this host about its parameters' edits.
     virtual ParameterEditLog& edits() = 0;
 };

@@ -102,6 +102,8 @@ namespace TwoEditorChecks
 
             void closeEditor() override { editors[index]->closeEditor(); }
 
+            void setHostScale (float factor) override { editors[index]->setHostScale (factor); }
+
             ParameterEditLog& edits() override { return editors[index]->edits(); }
 
         private:

@@ -1,6 +1,7 @@
 #include "X11HostWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
@@ -141,6 +142,34 @@ std::vector<unsigned long> X11HostWindow::windowsInside (unsigned long window)
     }
 
     return found;
+}
+
+std::vector<std::uint32_t> X11HostWindow::readScreen (int x, int y, int width, int height)
+{
+    auto* display = hostDisplay();
+    const auto errorsBefore = errors.load();
+
+    // The root window's image holds what every window on it shows, the plug-in's OpenGL windows
+    // included.
+    auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    XSync (display, False);
+
+    std::vector<std::uint32_t> pixels;
+
+    if (image == nullptr)
+        return pixels;
+
+    if (errors.load() == errorsBefore)
+    {
+        pixels.reserve ((size_t) width * (size_t) height);
+
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                pixels.push_back ((std::uint32_t) XGetPixel (image, column, row) & 0xffffffu);
+    }
+
+    XDestroyImage (image);
+    return pixels;
 }
 
 void X11HostWindow::handleEvents()

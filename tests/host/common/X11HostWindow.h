@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
 
     // Every window inside `window` at any depth: the plug-in's own and those it made in it.
     static std::vector<unsigned long> windowsInside (unsigned long window);
+
+    // What the screen shows in a rectangle, as a screenshot takes it from the X server: 0xRRGGBB
+    // pixels, row by row from the top; empty when the rectangle is not all on the screen.
+    static std::vector<std::uint32_t> readScreen (int x, int y, int width, int height);
 
     // Reads and drops what the server sent the host's connection, as a host's event loop would.
     void handleEvents();

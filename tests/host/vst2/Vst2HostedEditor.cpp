@@ -68,6 +68,17 @@ void Vst2HostedEditor::run (Vst2Plugin& plugin, Loop& loop, int milliseconds)
     } while (Clock::now() < until);
 }
 
+void Vst2HostedEditor::setHostScale (float factor)
+{
+    constexpr auto fourCharacters = [] (const char (&code)[5])
+    {
+        return (intptr_t) (((uint32_t) (unsigned char) code[0] << 24) | ((uint32_t) (unsigned char) code[1] << 16)
+                           | ((uint32_t) (unsigned char) code[2] << 8) | (uint32_t) (unsigned char) code[3]);
+    };
+
+    plugin.dispatch (effVendorSpecific, (int) fourCharacters ("PreS"), fourCharacters ("AeCs"), nullptr, factor);
+}
+
 void Vst2HostedEditor::closeEditor()
 {
     if (open)

@@ -34,6 +34,9 @@ public:
 
     void closeEditor() override;
 
+    // The framework's scale opcode: effVendorSpecific with 'PreS' and 'AeCs', the factor in opt.
+    void setHostScale (float factor) override;
+
     ParameterEditLog& edits() override { return plugin.edits; }
 
 private:

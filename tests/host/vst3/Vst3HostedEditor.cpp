@@ -52,6 +52,12 @@ void Vst3HostedEditor::closeEditor()
     editor.reset();
 }
 
+void Vst3HostedEditor::setHostScale (float factor)
+{
+    if (editor != nullptr)
+        editor->setScaleFactor (factor);
+}
+
 void Vst3HostedEditor::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
     log.add (ParameterEdit::Kind::change, index);

@@ -42,6 +42,9 @@ public:
 
     void closeEditor() override;
 
+    // The host's editor passes the factor to the view (IPlugViewContentScaleSupport).
+    void setHostScale (float factor) override;
+
     ParameterEditLog& edits() override { return log; }
 
 private:
