@@ -98,22 +98,12 @@ namespace ScaledEditorChecks
             std::thread thread;
         };
 
-        std::uint64_t framesDrawnIn (const HostedEditor& editor)
-        {
-            std::uint64_t frames = 0;
-
-            for (const auto window : X11HostWindow::windowsInside (editor.hostWindow()))
-                frames += SwapCounter::swapsOn (window);
-
-            return frames;
-        }
-
         // Waits for frames drawn after now: the first frames of a new size may still be drawn
         // at the old one.
         bool awaitFrames (HostedEditor& editor)
         {
-            const auto target = framesDrawnIn (editor) + framesToAwait;
-            return editor.runEventLoopUntil ([&] { return framesDrawnIn (editor) >= target; }, 10000);
+            const auto target = SwapCounter::swapsInside (editor.hostWindow()) + framesToAwait;
+            return editor.runEventLoopUntil ([&] { return SwapCounter::swapsInside (editor.hostWindow()) >= target; }, 10000);
         }
 
         bool isBlack (std::uint32_t rgb)

@@ -1,5 +1,7 @@
 #include "SwapCounter.h"
 
+#include "X11HostWindow.h"
+
 #include <GL/glx.h>
 #include <dlfcn.h>
 
@@ -70,6 +72,16 @@ namespace SwapCounter
         const std::lock_guard<std::mutex> lock (swapsByDrawableLock);
         const auto found = swapsByDrawable.find ((GLXDrawable) drawable);
         return found != swapsByDrawable.end() ? found->second : 0;
+    }
+
+    std::uint64_t swapsInside (unsigned long window)
+    {
+        std::uint64_t frames = 0;
+
+        for (const auto inside : X11HostWindow::windowsInside (window))
+            frames += swapsOn (inside);
+
+        return frames;
     }
 
     void forgetDrawables()

@@ -13,6 +13,10 @@ namespace SwapCounter
     // frames can be told from another's in the same process.
     std::uint64_t swapsOn (unsigned long drawable);
 
+    // Those made on any window inside `window` at any depth: the frames an editor drew in the
+    // host's window it lives in.
+    std::uint64_t swapsInside (unsigned long window);
+
     // Starts every drawable's count again from none: once a plug-in's last editor has closed,
     // the IDs of its windows may come back as another editor's.
     void forgetDrawables();

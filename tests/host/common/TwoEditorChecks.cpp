@@ -111,26 +111,15 @@ namespace TwoEditorChecks
             size_t index;
         };
 
-        // The frames an editor has drawn: the buffer swaps on the windows inside its host's.
-        std::uint64_t framesDrawnIn (const HostedEditor& editor)
-        {
-            std::uint64_t frames = 0;
-
-            for (const auto window : X11HostWindow::windowsInside (editor.hostWindow()))
-                frames += SwapCounter::swapsOn (window);
-
-            return frames;
-        }
-
         double readFramesPerSecond (HostedEditor& editor)
         {
-            const auto frames = framesDrawnIn (editor);
+            const auto frames = SwapCounter::swapsInside (editor.hostWindow());
             const auto start = Clock::now();
 
             editor.runEventLoop (readingMs);
 
             const auto seconds = std::chrono::duration<double> (Clock::now() - start).count();
-            return (double) (framesDrawnIn (editor) - frames) / seconds;
+            return (double) (SwapCounter::swapsInside (editor.hostWindow()) - frames) / seconds;
         }
 
         void expectPaceAtLeast (double floor, HostedEditor& editor, const char* stateName)
@@ -191,8 +180,8 @@ namespace TwoEditorChecks
             // The first frames come with pauses while the editors load their textures and
             // programs: the reading starts once each has drawn a few.
             EditorAmongOthers other (editors, 1);
-            ASSERT_TRUE (other.runEventLoopUntil ([&] { return framesDrawnIn (*editors[0]) >= framesBeforeReading
-                                                               && framesDrawnIn (*editors[1]) >= framesBeforeReading; },
+            ASSERT_TRUE (other.runEventLoopUntil ([&] { return SwapCounter::swapsInside (editors[0]->hostWindow()) >= framesBeforeReading
+                                                               && SwapCounter::swapsInside (editors[1]->hostWindow()) >= framesBeforeReading; },
                                                   10000))
                 << "the editors drew too little once open";
 
