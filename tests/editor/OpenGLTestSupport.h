@@ -37,6 +37,7 @@ namespace OpenGLTestSupport
     struct FrameRecord
     {
         juce::Colour probe;             // a pixel outside every display
+        juce::Rectangle<int> surface;   // the whole surface the framework handed over
         GLenum errorAfterFrame = GL_NO_ERROR;
         GLint arrayBuffer = -1, elementBuffer = -1;
         GLboolean blend = GL_TRUE;
@@ -169,6 +170,7 @@ namespace OpenGLTestSupport
             EditorTestAccess::renderOpenGL (*this);
 
             FrameRecord record;
+            record.surface = surface;
             record.errorAfterFrame = glGetError();
             glGetIntegerv (GL_ARRAY_BUFFER_BINDING, &record.arrayBuffer);
             glGetIntegerv (GL_ELEMENT_ARRAY_BUFFER_BINDING, &record.elementBuffer);
