@@ -24,16 +24,19 @@ namespace ScaledEditorChecks
         struct Case
         {
             const char* name;
-            std::vector<float> scales; // set one after another on one editor
+            float openedAt;            // told before the editor is shown
+            std::vector<float> scales; // then set one after another on the open editor
         };
 
-        // One editor per scale, set once it is shown; then one whose window goes from screen to
-        // screen, ending at 2, where its resize corner is dragged.
+        // One editor per scale, set once it is shown; one opened at its scale, as on a screen of
+        // high density; then one whose window goes from screen to screen, ending at 2, where its
+        // resize corner is dragged.
         const Case cases[] {
-            { "scale 1", { 1.0f } },
-            { "scale 1.5", { 1.5f } },
-            { "scale 2", { 2.0f } },
-            { "scale changed while open", { 1.5f, 1.0f, 2.0f } },
+            { "scale 1", 1.0f, { 1.0f } },
+            { "scale 1.5", 1.0f, { 1.5f } },
+            { "scale 2", 1.0f, { 2.0f } },
+            { "opened at scale 2", 2.0f, {} },
+            { "scale changed while open", 1.0f, { 1.5f, 1.0f, 2.0f } },
         };
 
         // The editor opens at half its picture's size, and lays everything out in the picture's
@@ -285,13 +288,17 @@ namespace ScaledEditorChecks
             std::printf ("%s\n", testCase.name);
 
             SwapCounter::forgetDrawables();
-            auto editor = host.openEditor();
+            auto editor = host.openEditor (testCase.openedAt);
             ASSERT_NE (editor, nullptr);
             ASSERT_NE (editor->hostWindow(), 0u) << "the editor did not open";
             X11HostWindow::moveTo (editor->hostWindow(), 40, 40);
             ASSERT_TRUE (awaitFrames (*editor)) << "the editor drew too little once open";
 
-            std::optional<X11Pointer::ScreenRect> window;
+            auto window = awaitScaledWindow (*editor, pointer, testCase.openedAt);
+            ASSERT_TRUE (window.has_value());
+
+            if (testCase.openedAt != 1.0f)
+                expectDisplaysFillTheirPlaces (*window);
 
             for (const auto scale : testCase.scales)
             {

@@ -17,7 +17,9 @@ namespace ScaledEditorChecks
 {
     struct Host
     {
-        std::function<std::unique_ptr<HostedEditor>()> openEditor;
+        // The editor shown in a window of the host's, told the screen's scale before it is
+        // shown, as a host that scales its plug-ins' editors does.
+        std::function<std::unique_ptr<HostedEditor> (float scale)> openEditor;
 
         // One block of noise through the prepared plug-in, 512 samples at 44.1 kHz, as the
         // host's audio thread plays a session: the displays then show a signal in every part of
@@ -25,7 +27,8 @@ namespace ScaledEditorChecks
         std::function<void()> processBlock;
     };
 
-    // For each case, opens an editor and sets the case's scales in turn; after each, waits for
+    // For each case, opens an editor, at a scale or not, and sets the case's scales in turn;
+    // after each, waits for
     // the window's new size and a few frames, then reads the screen and checks that every part
     // of each display's place shows the display. Last, drags the editor's resize corner at the
     // scale it was left at and checks the window keeps the picture's shape and the displays

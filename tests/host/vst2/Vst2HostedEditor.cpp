@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-Vst2HostedEditor::Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs)
+Vst2HostedEditor::Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs, float hostScale)
     : plugin (pluginToShow)
 {
     loop.idleInterval = std::chrono::milliseconds (idleIntervalMs);
+
+    if (hostScale != noScaleTold)
+        setHostScale (hostScale);
 
     ERect* rect = nullptr;
     plugin.dispatch (effEditGetRect, 0, 0, &rect);

@@ -17,7 +17,11 @@ public:
     // plug-in whenever its own loop comes round.
     static constexpr int idleAsOftenAsPossible = 0;
 
-    explicit Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs = idleAsOftenAsPossible);
+    // A host that scales its plug-ins' editors tells the plug-in the screen's scale before it
+    // asks for the editor's size and opens it; 0 for a host that tells none.
+    static constexpr float noScaleTold = 0.0f;
+
+    explicit Vst2HostedEditor (Vst2Plugin& pluginToShow, int idleIntervalMs = idleAsOftenAsPossible, float hostScale = noScaleTold);
     ~Vst2HostedEditor() override;
 
     bool isOpen() const { return open; }

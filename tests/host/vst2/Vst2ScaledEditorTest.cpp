@@ -42,5 +42,9 @@ TEST_F (Vst2ScaledEditorTest, TheDisplaysFillTheirPlacesAtEveryScaleTheHostSets)
         plugin->processReplacing (in, out, 512);
     };
 
-    ScaledEditorChecks::run ({ [&] { return std::make_unique<Vst2HostedEditor> (*plugin, 20); }, processBlock }, *pointer);
+    // The plug-in keeps the last scale it was told for the next editor: a host that scales its
+    // editors tells it each time.
+    const auto openEditor = [&] (float scale) { return std::make_unique<Vst2HostedEditor> (*plugin, 20, scale); };
+
+    ScaledEditorChecks::run ({ openEditor, processBlock }, *pointer);
 }

@@ -40,5 +40,17 @@ TEST (Vst3ScaledEditorTest, TheDisplaysFillTheirPlacesAtEveryScaleTheHostSets)
         Vst3Hosting::processBlock (*instance, buffer, midi);
     };
 
-    ScaledEditorChecks::run ({ [&] { return std::make_unique<Vst3HostedEditor> (*instance); }, processBlock }, *pointer);
+    // The view made, told the scale, then attached to the host's window.
+    const auto openEditor = [&] (float scale)
+    {
+        auto editor = std::make_unique<Vst3HostedEditor> (*instance, Vst3HostedEditor::Opening::later);
+        editor->makeEditor();
+
+        editor->setHostScale (scale);
+
+        editor->showEditor();
+        return editor;
+    };
+
+    ScaledEditorChecks::run ({ openEditor, processBlock }, *pointer);
 }
