@@ -59,8 +59,9 @@ namespace ScaledEditorChecks
             { "equaliser background", 64, 984, 896, 216, 2, 1 },
         };
 
-        // The displays draw no black of their own over most of their places, silent or not: at
-        // a scale of 1 all parts read 90 % and more. A part left undrawn reads under 20 %.
+        // While audio plays, the displays show colour over most of their places: every part
+        // reads 80 % and more (the width strip's top and bottom rows fade to black by design).
+        // A part the display does not reach reads under 20 %.
         constexpr double minShownFraction = 0.6;
 
         // The band of the picture around each place that the displays must leave alone, in the
@@ -160,7 +161,37 @@ namespace ScaledEditorChecks
             }
         }
 
-        // Reads the editor's window from the screen and checks every part of every place.
+        // A rectangle of the window, in screen pixels from its top-left corner.
+        struct Area
+        {
+            int left, top, right, bottom;
+
+            bool contains (int x, int y) const { return x >= left && y >= top && x < right && y < bottom; }
+        };
+
+        // The share of the window's pixels in `area`, less any in `hole`, that pass the test.
+        template <typename Test>
+        double shareOf (const std::vector<std::uint32_t>& pixels, const X11Pointer::ScreenRect& window, Area area, Area hole, Test test)
+        {
+            int passed = 0, all = 0;
+
+            for (int y = std::max (area.top, 0); y < std::min (area.bottom, window.height); ++y)
+            {
+                for (int x = std::max (area.left, 0); x < std::min (area.right, window.width); ++x)
+                {
+                    if (! hole.contains (x, y))
+                    {
+                        passed += test (pixels[(size_t) y * (size_t) window.width + (size_t) x]) ? 1 : 0;
+                        ++all;
+                    }
+                }
+            }
+
+            return all > 0 ? (double) passed / all : 0.0;
+        }
+
+        // Reads the editor's window from the screen and checks every part of every place, and
+        // the bezel around each.
         void expectDisplaysFillTheirPlaces (const X11Pointer::ScreenRect& window)
         {
             const auto pixels = X11HostWindow::readScreen (window.x, window.y, window.width, window.height);
@@ -169,61 +200,44 @@ namespace ScaledEditorChecks
 
             const auto scale = (double) window.width / (double) pictureWidth;
             const auto onScreen = [scale] (int picturePixels) { return (int) std::lround (scale * picturePixels); };
+            const auto inWindow = " in a window of " + std::to_string (window.width) + " x " + std::to_string (window.height);
+            const Area noHole {};
 
             for (const auto& place : places)
             {
+                const auto partWidth = place.width / place.columns, partHeight = place.height / place.rows;
+
                 for (int row = 0; row < place.rows; ++row)
                 {
                     for (int column = 0; column < place.columns; ++column)
                     {
-                        const auto partWidth = place.width / place.columns, partHeight = place.height / place.rows;
-
                         // A pixel in from each edge of the part, where rounding cannot reach.
-                        const auto left = onScreen (place.x + column * partWidth) + 1;
-                        const auto top = onScreen (place.y + row * partHeight) + 1;
-                        const auto right = onScreen (place.x + (column + 1) * partWidth) - 1;
-                        const auto bottom = onScreen (place.y + (row + 1) * partHeight) - 1;
+                        const Area part { onScreen (place.x + column * partWidth) + 1,
+                                          onScreen (place.y + row * partHeight) + 1,
+                                          onScreen (place.x + (column + 1) * partWidth) - 1,
+                                          onScreen (place.y + (row + 1) * partHeight) - 1 };
 
-                        int shown = 0, all = 0;
+                        const auto shown = shareOf (pixels, window, part, noHole, [] (auto rgb) { return ! isBlack (rgb); });
+                        const auto name = partName (place, column, row);
+                        std::printf ("    %-22s %-20s %5.1f %% shown\n", place.name, name.c_str(), 100.0 * shown);
 
-                        for (int y = top; y < bottom; ++y)
-                            for (int x = left; x < right; ++x, ++all)
-                                shown += isBlack (pixels[(size_t) y * (size_t) window.width + (size_t) x]) ? 0 : 1;
-
-                        const auto fraction = all > 0 ? (double) shown / all : 0.0;
-                        const auto part = partName (place, column, row);
-                        std::printf ("    %-22s %-20s %5.1f %% shown\n", place.name, part.c_str(), 100.0 * fraction);
-
-                        EXPECT_GE (fraction, minShownFraction) << place.name << ", " << part << ", in a window of "
-                                                               << window.width << " x " << window.height;
+                        EXPECT_GE (shown, minShownFraction) << place.name << ", " << name << inWindow;
                     }
                 }
 
                 // Nor beyond it: a band of the bezel around the place, a few of the picture's
                 // pixels out, shows the picture. A display drawn at a larger scale than the
                 // window's (a surface the framework has not yet sized anew) spills over it.
-                int vivid = 0, all = 0;
-                const auto inner = onScreen (bezelGap), outer = onScreen (bezelGap + bezelBand);
-
-                for (int y = onScreen (place.y) - outer; y < onScreen (place.y + place.height) + outer; ++y)
+                const auto around = [&] (int gap)
                 {
-                    for (int x = onScreen (place.x) - outer; x < onScreen (place.x + place.width) + outer; ++x)
-                    {
-                        const auto insideBand = x < onScreen (place.x) - inner || x >= onScreen (place.x + place.width) + inner
-                                             || y < onScreen (place.y) - inner || y >= onScreen (place.y + place.height) + inner;
+                    return Area { onScreen (place.x - gap), onScreen (place.y - gap),
+                                  onScreen (place.x + place.width + gap), onScreen (place.y + place.height + gap) };
+                };
 
-                        if (insideBand && x >= 0 && y >= 0 && x < window.width && y < window.height)
-                        {
-                            vivid += isVivid (pixels[(size_t) y * (size_t) window.width + (size_t) x]) ? 1 : 0;
-                            ++all;
-                        }
-                    }
-                }
+                const auto spilled = shareOf (pixels, window, around (bezelGap + bezelBand), around (bezelGap), isVivid);
+                std::printf ("    %-22s %-20s %5.1f %% of the displays' colours\n", place.name, "bezel around", 100.0 * spilled);
 
-                const auto spilled = all > 0 ? (double) vivid / all : 1.0;
-                std::printf ("    %-22s %-20s %5.1f %% of the display's colours\n", place.name, "bezel around", 100.0 * spilled);
-                EXPECT_LE (spilled, maxSpilledFraction) << place.name << ", bezel around it, in a window of " << window.width
-                                                        << " x " << window.height;
+                EXPECT_LE (spilled, maxSpilledFraction) << place.name << ", bezel around it," << inWindow;
             }
         }
 
