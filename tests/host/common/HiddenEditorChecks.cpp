@@ -1,5 +1,6 @@
 #include "HiddenEditorChecks.h"
 
+#include "HostThread.h"
 #include "PaceReading.h"
 #include "ProcessUsage.h"
 #include "SanitizerSupport.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -82,33 +82,14 @@ namespace HiddenEditorChecks
 
         // A host playing automation: about a thousand changes a second, each of a parameter
         // picked at random, to a random value.
-        class Automation
+        auto automationOf (const Host& host)
         {
-        public:
-            explicit Automation (const Host& host)
-                : thread ([this, &host]
-                {
-                    StressSupport::RandomAutomation random (host.numParameters, 29);
-
-                    while (! stopped.load())
-                    {
-                        host.setParameter (random.nextIndex(), random.nextValue());
-                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                    }
-                })
+            return [&host, random = StressSupport::RandomAutomation (host.numParameters, 29)]() mutable
             {
-            }
-
-            ~Automation()
-            {
-                stopped = true;
-                thread.join();
-            }
-
-        private:
-            std::atomic<bool> stopped { false };
-            std::thread thread;
-        };
+                host.setParameter (random.nextIndex(), random.nextValue());
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            };
+        }
 
         void setMapped (HostedEditor& editor, bool mapped)
         {
@@ -159,10 +140,10 @@ namespace HiddenEditorChecks
                     break;
             }
 
-            std::optional<Automation> automation;
+            std::optional<HostThread> automation;
 
             if (state.automated)
-                automation.emplace (host);
+                automation.emplace (automationOf (host));
 
             runEventLoop (state.settleMs);
 

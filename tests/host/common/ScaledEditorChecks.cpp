@@ -1,13 +1,13 @@
 #include "ScaledEditorChecks.h"
 
 #include "EqualiserPointerActions.h"
+#include "HostThread.h"
 #include "SwapCounter.h"
 #include "X11HostWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -72,35 +72,15 @@ namespace ScaledEditorChecks
         constexpr std::uint64_t framesToAwait = 10;
 
         // The host's audio thread, at the pace of a 512-sample block at 44.1 kHz.
-        class PlayingAudio
+        auto playing (const std::function<void()>& processBlock)
         {
-        public:
-            explicit PlayingAudio (const std::function<void()>& processBlock)
-                : thread ([this, processBlock]
-                          {
-                              const auto blockDuration = std::chrono::microseconds (11610);
-                              auto due = std::chrono::steady_clock::now();
-
-                              while (! stopped.load())
-                              {
-                                  processBlock();
-                                  due += blockDuration;
-                                  std::this_thread::sleep_until (due);
-                              }
-                          })
+            return [processBlock, due = std::chrono::steady_clock::now()]() mutable
             {
-            }
-
-            ~PlayingAudio()
-            {
-                stopped = true;
-                thread.join();
-            }
-
-        private:
-            std::atomic<bool> stopped { false };
-            std::thread thread;
-        };
+                processBlock();
+                due += std::chrono::microseconds (11610);
+                std::this_thread::sleep_until (due);
+            };
+        }
 
         // Waits for frames drawn after now: the first frames of a new size may still be drawn
         // at the old one.
@@ -294,7 +274,7 @@ namespace ScaledEditorChecks
     void run (const Host& host, X11Pointer& pointer)
     {
         const auto xErrorsBefore = X11HostWindow::errorsReported();
-        const PlayingAudio audio (host.processBlock);
+        const HostThread audio (playing (host.processBlock));
 
         for (const auto& testCase : cases)
         {
