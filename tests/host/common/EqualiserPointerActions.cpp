@@ -1,5 +1,6 @@
 #include "EqualiserPointerActions.h"
 
+#include "EditorPicture.h"
 #include "HostExpectations.h"
 #include "X11HostWindow.h"
 
@@ -15,12 +16,6 @@ namespace EqualiserPointerActions
         using Kind = Step::Kind;
         using Await = Step::Await;
 
-        // Where the equaliser sits in the editor's 1024 x 1248 picture; the editor scales the
-        // picture to its width.
-        constexpr int pictureWidth = 1024;
-        constexpr int openWidth = 512;
-        constexpr int equaliserX = 64, equaliserY = 984, equaliserWidth = 896, equaliserHeight = 216;
-
         struct ScreenPoint
         {
             int x, y;
@@ -28,11 +23,11 @@ namespace EqualiserPointerActions
 
         ScreenPoint onScreen (const X11Pointer::ScreenRect& editor, float x, float y)
         {
-            const auto scale = (float) editor.width / (float) pictureWidth;
-            const auto scaled = [scale] (int picturePixels) { return (int) std::lround (scale * (float) picturePixels); };
+            using namespace EditorPicture;
+            const auto scaled = [&editor] (int picturePixels) { return EditorPicture::onScreen (picturePixels, editor.width); };
 
-            return { editor.x + scaled (equaliserX) + (int) std::lround (x * (float) scaled (equaliserWidth)),
-                     editor.y + scaled (equaliserY) + (int) std::lround (y * (float) scaled (equaliserHeight)) };
+            return { editor.x + scaled (equaliser.x) + (int) std::lround (x * (float) scaled (equaliser.width)),
+                     editor.y + scaled (equaliser.y) + (int) std::lround (y * (float) scaled (equaliser.height)) };
         }
 
         std::string nameOf (int parameter)
@@ -153,8 +148,10 @@ namespace EqualiserPointerActions
         return pointer;
     }
 
-    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs, int width)
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs, float hostScale)
     {
+        const auto width = hostScale > 0.0f ? EditorPicture::openWidthAt (hostScale) : 0;
+
         // Hosts often resize the window once the editor has embedded itself: the size has to
         // hold for a moment before the pointer can rely on it.
         std::optional<X11Pointer::ScreenRect> last;
@@ -178,17 +175,14 @@ namespace EqualiserPointerActions
 
     void performAndCheck (const Action& action, HostedEditor& host, X11Pointer& pointer)
     {
-        auto scaledWidth = 0;
-
         if (action.hostScale != 1.0f)
         {
             // Once the editor has shown at its own size, as a window moved to another screen.
             ASSERT_TRUE (awaitEditorWindow (host, pointer).has_value()) << "the editor never showed in the host's window";
             host.setHostScale (action.hostScale);
-            scaledWidth = (int) std::lround (action.hostScale * (float) openWidth);
         }
 
-        const auto editorWindow = awaitEditorWindow (host, pointer, 5000, scaledWidth);
+        const auto editorWindow = awaitEditorWindow (host, pointer, 5000, action.hostScale != 1.0f ? action.hostScale : 0.0f);
         ASSERT_TRUE (editorWindow.has_value()) << "the editor never showed in the host's window at its size";
 
         auto& log = host.edits();

@@ -68,9 +68,10 @@ namespace EqualiserPointerActions
     // reason a test skips for, when there is no display or it has no XTEST extension.
     std::unique_ptr<X11Pointer> openDisplayAndPointer (std::string& whyNot);
 
-    // The editor's window on the screen once it has embedded itself and kept its size (that
-    // width, when one is given); none if it has not within the time.
-    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000, int width = 0);
+    // The editor's window on the screen once it has embedded itself and kept its size (with a
+    // host's scale given, the size a new editor opens at, times that scale); none if it has not
+    // within the time.
+    std::optional<X11Pointer::ScreenRect> awaitEditorWindow (HostedEditor& host, const X11Pointer& pointer, int timeoutMs = 5000, float hostScale = 0.0f);
 
     // Performs the action on the editor with the pointer, then checks what the host heard; any
     // fault fails the running test.

@@ -1,5 +1,6 @@
 #include "ScaledEditorChecks.h"
 
+#include "EditorPicture.h"
 #include "EqualiserPointerActions.h"
 #include "HostThread.h"
 #include "SwapCounter.h"
@@ -39,24 +40,18 @@ namespace ScaledEditorChecks
             { "scale changed while open", 1.0f, { 1.5f, 1.0f, 2.0f } },
         };
 
-        // The editor opens at half its picture's size, and lays everything out in the picture's
-        // own pixels scaled to its width.
-        constexpr int pictureWidth = 1024, pictureHeight = 1248;
-        constexpr int openWidth = 512, openHeight = 624;
-
         // Each display's place in the picture, cut into parts that must each show it: a display
         // drawn at too small a scale fills its place's bottom-left part and leaves the rest black.
-        struct Place
+        struct Place : EditorPicture::Place
         {
             const char* name;
-            int x, y, width, height;
             int columns, rows;
         };
 
         const Place places[] {
-            { "stereo display", 192, 128, 640, 640, 2, 2 },
-            { "width strip", 192, 800, 640, 32, 2, 1 },
-            { "equaliser background", 64, 984, 896, 216, 2, 1 },
+            { EditorPicture::stereoDisplay, "stereo display", 2, 2 },
+            { EditorPicture::widthStrip, "width strip", 2, 1 },
+            { EditorPicture::equaliser, "equaliser background", 2, 1 },
         };
 
         // While audio plays, the displays show colour over most of their places: every part
@@ -178,8 +173,7 @@ namespace ScaledEditorChecks
             ASSERT_EQ (pixels.size(), (size_t) window.width * (size_t) window.height) << "the window could not be read from the screen";
             saveScreenshot (pixels, window.width, window.height);
 
-            const auto scale = (double) window.width / (double) pictureWidth;
-            const auto onScreen = [scale] (int picturePixels) { return (int) std::lround (scale * picturePixels); };
+            const auto onScreen = [&window] (int picturePixels) { return EditorPicture::onScreen (picturePixels, window.width); };
             const auto inWindow = " in a window of " + std::to_string (window.width) + " x " + std::to_string (window.height);
             const Area noHole {};
 
@@ -224,8 +218,8 @@ namespace ScaledEditorChecks
         // The window at the size the scale gives the editor, with a few frames drawn at it.
         std::optional<X11Pointer::ScreenRect> awaitScaledWindow (HostedEditor& editor, const X11Pointer& pointer, float scale)
         {
-            const auto width = (int) std::lround (openWidth * scale), height = (int) std::lround (openHeight * scale);
-            const auto window = EqualiserPointerActions::awaitEditorWindow (editor, pointer, 5000, width);
+            const auto width = EditorPicture::openWidthAt (scale), height = EditorPicture::openHeightAt (scale);
+            const auto window = EqualiserPointerActions::awaitEditorWindow (editor, pointer, 5000, scale);
 
             EXPECT_TRUE (window.has_value()) << "the window did not take the scaled size " << width << " x " << height;
 
@@ -263,7 +257,7 @@ namespace ScaledEditorChecks
             std::printf ("  resize corner dragged: window %d x %d\n", resized->width, resized->height);
 
             EXPECT_LT (resized->width, window.width - distance / 2) << "the window did not shrink";
-            EXPECT_NEAR ((double) resized->width / resized->height, (double) pictureWidth / pictureHeight, 0.01)
+            EXPECT_NEAR ((double) resized->width / resized->height, (double) EditorPicture::width / EditorPicture::height, 0.01)
                 << resized->width << " x " << resized->height;
 
             ASSERT_TRUE (awaitFrames (editor));

@@ -45,9 +45,7 @@ TEST (Vst3ScaledEditorTest, TheDisplaysFillTheirPlacesAtEveryScaleTheHostSets)
     {
         auto editor = std::make_unique<Vst3HostedEditor> (*instance, Vst3HostedEditor::Opening::later);
         editor->makeEditor();
-
         editor->setHostScale (scale);
-
         editor->showEditor();
         return editor;
     };
